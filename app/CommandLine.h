@@ -1,0 +1,23 @@
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "engine/core/Result.h"
+
+// The options of the plumvale executable.
+struct CommandLine {
+  bool help = false;
+  bool headless = false;
+  std::optional<std::filesystem::path> dataDir;
+  std::optional<std::filesystem::path> assetDir;
+  std::optional<std::filesystem::path> scenario;
+  std::optional<std::filesystem::path> screenshot;
+  std::optional<long> frames;
+  std::optional<float> fixedDt;
+};
+
+engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& args);
+std::string UsageText();

@@ -1,0 +1,399 @@
+#include "app/ScenarioRunner.h"
+
+#include <cmath>
+#include <fstream>
+#include <iostream>
+#include <mutex>
+#include <sstream>
+#include <vector>
+
+#include "engine/assets/AssetManager.h"
+#include "engine/core/Format.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/core/Paths.h"
+#include "engine/save/PlainStore.h"
+#include "engine/save/SecureStore.h"
+#include "game/Game.h"
+
+namespace {
+
+using engine::Concat;
+using engine::Error;
+using engine::Result;
+using engine::JsonMember;
+using engine::JsonValue;
+using engine::JsonWriter;
+using engine::Status;
+
+// Games ended by a "kill" step are never torn down, as after a crash nothing more runs: they are
+// kept here, reachable, until the process exits.
+std::vector<std::unique_ptr<Game>>& Graveyard() {
+  static auto* graveyard = new std::vector<std::unique_ptr<Game>>();
+  return *graveyard;
+}
+
+struct StepError {
+  std::string message;
+};
+
+class Runner {
+ public:
+  Runner(const ScenarioOptions& options, std::ostream& out) : options_(options), out_(out) {
+    sinkId_ = engine::Log::AddSink([this](std::string_view line) {
+      std::lock_guard lock(logMutex_);
+      logSinceDump_.emplace_back(line);
+      ++logCount_;
+      recent_.emplace_back(line);
+      if (recent_.size() > 10000) recent_.erase(recent_.begin(), recent_.begin() + 5000);
+    });
+  }
+  Runner(const Runner&) = delete;
+  Runner& operator=(const Runner&) = delete;
+
+  ~Runner() {
+    game_.reset();
+    engine::Log::RemoveSink(sinkId_);
+    if (ownsDataDir_) {
+      std::error_code ec;
+      std::filesystem::remove_all(dataDir_, ec);
+    }
+  }
+
+  int Run(const std::string& text) {
+    auto parsed = engine::ParseJson(text, "scenario");
+    if (!parsed) return Fail(0, parsed.error());
+    const JsonValue& doc = **parsed;
+    if (!doc.IsObject()) return Fail(0, "scenario: the file must hold a JSON object");
+    if (Status s = ReadHeader(doc); !s) return Fail(0, s.error());
+    const JsonValue* steps = JsonMember(doc, "steps");
+    if (steps == nullptr || !steps->IsArray()) return Fail(0, "scenario: missing \"steps\" array");
+
+    if (options_.dataDir) {
+      dataDir_ = *options_.dataDir;
+    } else {
+      dataDir_ = engine::MakeTempDir("plumvale-scenario");
+      ownsDataDir_ = true;
+      if (dataDir_.empty()) return Fail(0, "scenario: cannot make a temporary data folder");
+    }
+
+    int index = 0;
+    for (const auto& step : steps->GetArray()) {
+      ++index;
+      const JsonValue* what = JsonMember(step, "do");
+      if (what == nullptr || !what->IsString()) return Fail(index, "step has no \"do\"");
+      const std::string op = what->GetString();
+      // The game starts by itself before the first step unless that step starts or loads it.
+      if (index == 1 && op != "start" && op != "load") {
+        if (Status s = StartGame(); !s) return Fail(index, s.error());
+      }
+      JsonWriter w;
+      w.StartObject();
+      w.Key("step");
+      w.Int(index);
+      w.Key("do");
+      w.String(op);
+      if (Status s = RunStep(op, step, w); !s) return Fail(index, s.error());
+      w.EndObject();
+      out_ << w.View() << '\n';
+      out_.flush();
+    }
+    return 0;
+  }
+
+ private:
+  Status ReadHeader(const JsonValue& doc) {
+    if (const JsonValue* dt = JsonMember(doc, "fixedDt")) {
+      if (!dt->IsNumber() || !(dt->GetDouble() > 0.0) || dt->GetDouble() > 1.0) {
+        return Error{"scenario: \"fixedDt\" must be a number of seconds above 0 and at most 1"};
+      }
+      fixedDt_ = static_cast<float>(dt->GetDouble());
+    }
+    if (const JsonValue* screen = JsonMember(doc, "screen")) {
+      if (!screen->IsArray() || screen->Size() != 2 || !(*screen)[0].IsInt() || !(*screen)[1].IsInt() ||
+          (*screen)[0].GetInt() <= 0 || (*screen)[1].GetInt() <= 0) {
+        return Error{"scenario: \"screen\" must be [width, height] in pixels"};
+      }
+      screenW_ = (*screen)[0].GetInt();
+      screenH_ = (*screen)[1].GetInt();
+    }
+    if (const JsonValue* seed = JsonMember(doc, "seed")) {
+      if (!seed->IsUint()) return Error{"scenario: \"seed\" must be a non-negative integer"};
+      seed_ = seed->GetUint();
+    }
+    return {};
+  }
+
+  int Fail(int index, const std::string& message) {
+    JsonWriter w;
+    w.StartObject();
+    w.Key("step");
+    w.Int(index);
+    w.Key("error");
+    w.String(message);
+    w.EndObject();
+    out_ << w.View() << '\n';
+    out_.flush();
+    return 1;
+  }
+
+  Status StartGame() {
+    if (game_) {
+      if (!game_->HasStarted()) return game_->Start();
+      return {};
+    }
+    if (Status s = MakeGame(); !s) return s;
+    return game_->Start();
+  }
+
+  Status MakeGame() {
+    GameOptions options;
+    options.assetDir = options_.assetDir;
+    options.dataDir = dataDir_;
+    options.fixedDeltaMode = true;
+    options.fixedDelta = fixedDt_;
+    options.seed = seed_;
+    options.screenWidth = screenW_;
+    options.screenHeight = screenH_;
+    options.secureKeyHex = options_.secureKeyHex;
+    auto made = Game::Create(options);
+    if (!made) return Error{made.error()};
+    game_ = std::move(*made);
+    if (options_.onGameCreated) options_.onGameCreated(*game_);
+    return {};
+  }
+
+  void Frames(std::int64_t count) {
+    for (std::int64_t i = 0; i < count; ++i) game_->Frame();
+  }
+
+  std::int64_t FramesFor(double seconds) const {
+    return static_cast<std::int64_t>(std::llround(seconds / static_cast<double>(fixedDt_)));
+  }
+
+  static Result<std::string> String(const JsonValue& step, const char* name) {
+    const JsonValue* v = JsonMember(step, name);
+    if (v == nullptr || !v->IsString()) return Error{Concat("\"", name, "\" must be a string")};
+    return std::string(v->GetString(), v->GetStringLength());
+  }
+  static Result<double> Number(const JsonValue& step, const char* name, std::optional<double> fallback = {}) {
+    const JsonValue* v = JsonMember(step, name);
+    if (v == nullptr && fallback) return *fallback;
+    if (v == nullptr || !v->IsNumber() || !std::isfinite(v->GetDouble()) || v->GetDouble() < 0) {
+      return Error{Concat("\"", name, "\" must be a non-negative number")};
+    }
+    return v->GetDouble();
+  }
+
+  Status RunStep(const std::string& op, const JsonValue& step, JsonWriter& w) {
+    if (op == "start") return StartGame();
+    if (op == "load") {
+      auto scene = String(step, "scene");
+      if (!scene) return Error{scene.error()};
+      if (!game_) {
+        if (Status s = MakeGame(); !s) return s;
+      }
+      return game_->Load(*scene);
+    }
+    if (op == "wait") {
+      auto seconds = Number(step, "seconds");
+      if (!seconds) return Error{seconds.error()};
+      Frames(FramesFor(*seconds));
+      return {};
+    }
+    if (op == "frames") {
+      const JsonValue* count = JsonMember(step, "count");
+      if (count == nullptr || !count->IsInt64() || count->GetInt64() < 0) return Error{"\"count\" must be a non-negative integer"};
+      Frames(count->GetInt64());
+      return {};
+    }
+    if (op == "until") return Until(step, w);
+    if (op == "dump") return Dump(step, w);
+    if (op == "setPlain") return SetPlain(step);
+    if (op == "setSecure") {
+      auto key = String(step, "key");
+      auto value = String(step, "string");
+      if (!key) return Error{key.error()};
+      if (!value) return Error{value.error()};
+      game_->Secure().SetString(*key, *value);
+      return game_->Secure().Save();
+    }
+    if (op == "deleteKey") {
+      auto key = String(step, "key");
+      auto store = String(step, "store");
+      if (!key) return Error{key.error()};
+      if (!store || (*store != "plain" && *store != "secure")) return Error{"\"store\" must be \"plain\" or \"secure\""};
+      if (*store == "plain") {
+        game_->Plain().DeleteKey(*key);
+        return game_->Plain().Save();
+      }
+      game_->Secure().DeleteKey(*key);
+      return game_->Secure().Save();
+    }
+    if (op == "restart") {
+      game_.reset();  // an orderly close: the game's own closing hooks run
+      if (Status s = MakeGame(); !s) return s;
+      return game_->Start();
+    }
+    if (op == "kill") {
+      Graveyard().push_back(std::move(game_));
+      if (Status s = MakeGame(); !s) return s;
+      return game_->Start();
+    }
+    if (op == "press" || op == "move" || op == "release" || op == "tap" || op == "drag" || op == "screenshot") {
+      return Error{"step '" + op + "' is not available in this build of the game"};
+    }
+    return Error{"unknown step '" + op + "'"};
+  }
+
+  Status Until(const JsonValue& step, JsonWriter& w) {
+    auto text = String(step, "log");
+    if (!text) return Error{text.error()};
+    auto limit = Number(step, "seconds", 10.0);
+    if (!limit) return Error{limit.error()};
+    std::size_t seen;
+    {
+      std::lock_guard lock(logMutex_);
+      recent_.clear();
+      seen = 0;
+    }
+    const std::int64_t maxFrames = FramesFor(*limit);
+    for (std::int64_t frame = 0; frame <= maxFrames; ++frame) {
+      {
+        std::lock_guard lock(logMutex_);
+        for (; seen < recent_.size(); ++seen) {
+          if (recent_[seen].find(*text) != std::string::npos) {
+            w.Key("frames");
+            w.Int64(frame);
+            w.Key("line");
+            w.String(recent_[seen]);
+            return {};
+          }
+        }
+      }
+      if (frame < maxFrames) game_->Frame();
+    }
+    return Error{Concat("no log line containing \"", *text, "\" within ", *limit, " s")};
+  }
+
+  Status SetPlain(const JsonValue& step) {
+    auto key = String(step, "key");
+    if (!key) return Error{key.error()};
+    engine::PlainStore& plain = game_->Plain();
+    if (const JsonValue* v = JsonMember(step, "int")) {
+      if (!v->IsInt()) return Error{"\"int\" must be a 32-bit integer"};
+      plain.SetInt(*key, v->GetInt());
+    } else if (const JsonValue* f = JsonMember(step, "float")) {
+      if (!f->IsNumber()) return Error{"\"float\" must be a number"};
+      plain.SetFloat(*key, f->GetFloat());
+    } else if (const JsonValue* s = JsonMember(step, "string")) {
+      if (!s->IsString()) return Error{"\"string\" must be a string"};
+      plain.SetString(*key, std::string_view(s->GetString(), s->GetStringLength()));
+    } else {
+      return Error{"setPlain needs one of \"int\", \"float\" or \"string\""};
+    }
+    return plain.Save();
+  }
+
+  Status Dump(const JsonValue& step, JsonWriter& w) {
+    auto what = String(step, "what");
+    if (!what) return Error{what.error()};
+    if (*what == "plain") {
+      w.Key("plain");
+      w.StartObject();
+      for (const auto& key : game_->Plain().Keys()) {
+        auto value = game_->Plain().Get(key);
+        if (!value) continue;
+        w.Key(key);
+        std::visit(
+            [&w](const auto& v) {
+              using V = std::decay_t<decltype(v)>;
+              if constexpr (std::is_same_v<V, std::int32_t>) {
+                w.Int(v);
+              } else if constexpr (std::is_same_v<V, float>) {
+                w.Float(v);
+              } else {
+                w.String(v);
+              }
+            },
+            *value);
+      }
+      w.EndObject();
+      return {};
+    }
+    if (*what == "secure") {
+      w.Key("secure");
+      w.StartObject();
+      for (const auto& key : game_->Secure().Keys()) {
+        auto value = game_->Secure().GetString(key);
+        if (!value) continue;
+        w.Key(key);
+        w.String(*value);
+      }
+      w.EndObject();
+      return {};
+    }
+    if (*what == "log") {
+      std::vector<std::string> lines;
+      {
+        std::lock_guard lock(logMutex_);
+        lines.swap(logSinceDump_);
+      }
+      w.Key("log");
+      w.StartArray();
+      for (const auto& line : lines) w.String(line);
+      w.EndArray();
+      return {};
+    }
+    if (*what == "scene") {
+      w.Key("scene");
+      w.String(game_->ActiveSceneName());
+      w.Key("loaded");
+      w.Bool(game_->IsRoomLoaded());
+      return {};
+    }
+    if (*what == "room" || *what == "objects") {
+      return Error{"dump '" + *what + "' is not available in this build of the game"};
+    }
+    return Error{"unknown dump '" + *what + "'"};
+  }
+
+  const ScenarioOptions& options_;
+  std::ostream& out_;
+  std::filesystem::path dataDir_;
+  bool ownsDataDir_ = false;
+  float fixedDt_ = 1.0f / 60.0f;
+  int screenW_ = 1280;
+  int screenH_ = 720;
+  std::uint32_t seed_ = 1;
+  std::unique_ptr<Game> game_;
+
+  std::mutex logMutex_;
+  std::vector<std::string> logSinceDump_;
+  std::vector<std::string> recent_;  // lines since the current "until" began
+  std::uint64_t logCount_ = 0;
+  std::uint64_t sinkId_ = 0;
+};
+
+}  // namespace
+
+int RunScenarioText(const std::string& text, const ScenarioOptions& options, std::ostream& out) {
+  Runner runner(options, out);
+  return runner.Run(text);
+}
+
+int RunScenarioFile(const std::filesystem::path& file, const ScenarioOptions& options, std::ostream& out) {
+  auto text = engine::AssetManager::ReadFile(file);
+  if (!text) {
+    engine::JsonWriter w;
+    w.StartObject();
+    w.Key("step");
+    w.Int(0);
+    w.Key("error");
+    w.String("scenario: cannot read '" + file.string() + "'");
+    w.EndObject();
+    out << w.View() << '\n';
+    return 1;
+  }
+  return RunScenarioText(*text, options, out);
+}

@@ -1,0 +1,356 @@
+#include "engine/save/SecureStore.h"
+
+#include <fcntl.h>
+#include <sodium.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <cerrno>
+#include <charconv>
+#include <chrono>
+#include <cstring>
+#include <utility>
+
+#include "engine/core/Log.h"
+#include "engine/save/SqliteKv.h"
+
+namespace engine {
+namespace {
+
+constexpr std::string_view kFileName = "secure.db";
+constexpr std::string_view kKeyFileName = "secure.key";
+
+// The type column of secure.db; the format of the sealed blob itself is its first byte.
+constexpr std::int64_t kTypeSealed = 1;
+
+// Sealed blob, format 1: version byte || 24-byte nonce || ciphertext with 16-byte tag.
+// The key name is the associated data, so a blob copied under another key does not open.
+constexpr unsigned char kFormatV1 = 1;
+constexpr std::size_t kNonceBytes = crypto_aead_xchacha20poly1305_ietf_NPUBBYTES;
+constexpr std::size_t kTagBytes = crypto_aead_xchacha20poly1305_ietf_ABYTES;
+constexpr std::size_t kHeaderBytes = 1 + kNonceBytes;
+constexpr std::size_t kKeyBytes = crypto_aead_xchacha20poly1305_ietf_KEYBYTES;
+static_assert(kKeyBytes == 32 && kNonceBytes == 24);
+
+using Key = std::array<unsigned char, kKeyBytes>;
+
+const unsigned char* Bytes(std::string_view s) { return reinterpret_cast<const unsigned char*>(s.data()); }
+unsigned char* Bytes(std::string& s) { return reinterpret_cast<unsigned char*>(s.data()); }
+
+Error Fail(std::string message) {
+  Log::Write(message);
+  return Error{std::move(message)};
+}
+
+std::string Octal(unsigned value) {
+  char buffer[16];
+  auto [end, ec] = std::to_chars(buffer, buffer + sizeof buffer, value, 8);
+  std::string out = "0";
+  out.append(buffer, end);
+  return out;
+}
+
+std::string Seal(const Key& key, std::string_view name, std::string_view plain) {
+  std::string blob(kHeaderBytes + plain.size() + kTagBytes, '\0');
+  blob[0] = static_cast<char>(kFormatV1);
+  unsigned char* nonce = Bytes(blob) + 1;
+  randombytes_buf(nonce, kNonceBytes);
+  unsigned long long sealedSize = 0;
+  crypto_aead_xchacha20poly1305_ietf_encrypt(Bytes(blob) + kHeaderBytes, &sealedSize, Bytes(plain), plain.size(),
+                                             Bytes(name), name.size(), nullptr, nonce, key.data());
+  return blob;
+}
+
+// Either the plain text or why it does not open.
+struct Opened {
+  std::optional<std::string> plain;
+  std::string_view why;
+};
+
+Opened Unseal(const Key& key, std::string_view name, std::string_view blob) {
+  if (blob.size() < kHeaderBytes + kTagBytes) return {std::nullopt, "too short to be sealed"};
+  if (static_cast<unsigned char>(blob[0]) != kFormatV1) return {std::nullopt, "unknown format"};
+  const std::string_view sealed = blob.substr(kHeaderBytes);
+  std::string plain(sealed.size() - kTagBytes, '\0');
+  unsigned long long plainSize = 0;
+  if (crypto_aead_xchacha20poly1305_ietf_decrypt(Bytes(plain), &plainSize, nullptr, Bytes(sealed), sealed.size(),
+                                                 Bytes(name), name.size(), Bytes(blob) + 1, key.data()) != 0) {
+    return {std::nullopt, "tampered, moved from another key, or sealed with another key"};
+  }
+  return {std::move(plain), {}};
+}
+
+bool SodiumReady() {
+  static const bool ready = sodium_init() >= 0;
+  return ready;
+}
+
+Result<Key> KeyFromHex(std::string_view digits) {
+  if (digits.size() != 2 * kKeyBytes) {
+    return Fail(Concat("SAVE: the secure store key must be ", 2 * kKeyBytes, " hex digits, got ", digits.size(),
+                       " characters"));
+  }
+  Key key{};
+  std::size_t decoded = 0;
+  // No ignore set and no end pointer: anything but hex digits makes this fail.
+  if (sodium_hex2bin(key.data(), key.size(), digits.data(), digits.size(), nullptr, &decoded, nullptr) != 0 ||
+      decoded != kKeyBytes) {
+    sodium_memzero(key.data(), key.size());
+    return Fail("SAVE: the secure store key holds characters that are not hex digits");
+  }
+  return key;
+}
+
+Status ReadAll(int fd, unsigned char* out, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = read(fd, out + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Error{n == 0 ? std::string("file ended early") : std::strerror(errno)};
+    done += static_cast<std::size_t>(n);
+  }
+  return Status::Ok();
+}
+
+Status WriteAll(int fd, const unsigned char* data, std::size_t size) {
+  std::size_t done = 0;
+  while (done < size) {
+    const ssize_t n = write(fd, data + done, size - done);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return Error{n == 0 ? std::string("nothing written") : std::strerror(errno)};
+    done += static_cast<std::size_t>(n);
+  }
+  return Status::Ok();
+}
+
+void SyncFolder(const std::filesystem::path& folder) {
+  const int fd = open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  fsync(fd);
+  close(fd);
+}
+
+// Opens an existing key file. Returns nullopt (not an error) only when there is none.
+Result<std::optional<Key>> ReadKeyFile(const std::filesystem::path& path) {
+  const int fd = open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) {
+    if (errno == ENOENT) return std::optional<Key>{};
+    return Fail(Concat("SAVE: cannot read key file '", path.string(), "': ", std::strerror(errno)));
+  }
+  struct stat info {};
+  if (fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
+    close(fd);
+    return Fail(Concat("SAVE: key file '", path.string(), "' is not a regular file"));
+  }
+  if (info.st_size != static_cast<off_t>(kKeyBytes)) {
+    close(fd);
+    return Fail(Concat("SAVE: key file '", path.string(), "' holds ", info.st_size, " bytes instead of ", kKeyBytes,
+                       "; not making a new key, that would leave every sealed value unreadable"));
+  }
+  const auto mode = static_cast<unsigned>(info.st_mode & 07777);
+  if ((mode & 077) != 0) {
+    if (fchmod(fd, 0600) == 0) {
+      LogLine() << "SAVE: key file '" << path.string() << "' was open to other users (mode " << Octal(mode)
+                << "); tightened to 0600";
+    } else {
+      LogLine() << "SAVE: key file '" << path.string() << "' is open to other users (mode " << Octal(mode)
+                << ") and could not be tightened: " << std::strerror(errno);
+    }
+  }
+  Key key{};
+  const Status read = ReadAll(fd, key.data(), key.size());
+  close(fd);
+  if (!read) {
+    return Fail(Concat("SAVE: cannot read key file '", path.string(), "': ", read.error()));
+  }
+  return std::optional<Key>{key};
+}
+
+// The file appears under its name complete or not at all: written and synced under a temporary
+// name first. Linking (not renaming) into place so a key made by someone else at the same moment
+// is never replaced; renaming only where the file system has no hard links.
+Result<Key> CreateKeyFile(const std::filesystem::path& path) {
+  std::filesystem::path temp = path;
+  temp += ".tmp";
+  unlink(temp.c_str());  // left by a crash before it was published: never used to seal anything
+  const int fd = open(temp.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600);
+  if (fd < 0) {
+    return Fail(Concat("SAVE: cannot create key file '", temp.string(), "': ", std::strerror(errno)));
+  }
+  Key key{};
+  randombytes_buf(key.data(), key.size());
+  Status written = WriteAll(fd, key.data(), key.size());
+  if (written && fsync(fd) != 0) written = Error{std::strerror(errno)};
+  if (close(fd) != 0 && written) written = Error{std::strerror(errno)};
+  if (!written) {
+    unlink(temp.c_str());
+    return Fail(Concat("SAVE: cannot write key file '", temp.string(), "': ", written.error()));
+  }
+
+  if (link(temp.c_str(), path.c_str()) == 0) {
+    unlink(temp.c_str());
+  } else if (errno == EEXIST) {
+    unlink(temp.c_str());
+    auto theirs = ReadKeyFile(path);
+    if (!theirs) return Error{theirs.error()};
+    if (!theirs.value()) return Fail(Concat("SAVE: key file '", path.string(), "' vanished"));
+    return *theirs.value();
+  } else if (rename(temp.c_str(), path.c_str()) != 0) {
+    const std::string why = std::strerror(errno);
+    unlink(temp.c_str());
+    return Fail(Concat("SAVE: cannot put key file '", path.string(), "' in place: ", why));
+  }
+  SyncFolder(path.parent_path().empty() ? std::filesystem::path(".") : path.parent_path());
+  return key;
+}
+
+// holdsSealedValues: a missing key file is then a lost key, not a first start.
+Result<Key> KeyFromFile(const KeySource& source, const std::filesystem::path& dataDir, bool holdsSealedValues) {
+  const auto* file = std::get_if<KeySource::File>(&source.source);
+  const std::filesystem::path path = file != nullptr ? file->path : dataDir / kKeyFileName;
+  auto existing = ReadKeyFile(path);
+  if (!existing) return Error{existing.error()};
+  if (existing.value()) return *existing.value();
+  if (holdsSealedValues) {
+    return Fail(Concat("SAVE: key file '", path.string(), "' is missing but ", kFileName,
+                       " holds sealed values; not making a new key, restore the key file"));
+  }
+  return CreateKeyFile(path);
+}
+
+std::int64_t NowSeconds() {
+  return std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch()).count();
+}
+
+std::string CellBytes(const KvCell& cell) {
+  if (const auto* s = std::get_if<std::string>(&cell)) return *s;
+  if (const auto* i = std::get_if<std::int64_t>(&cell)) return Concat(*i);
+  if (const auto* d = std::get_if<double>(&cell)) return Concat(*d);
+  return {};
+}
+
+}  // namespace
+
+struct SecureStore::Impl {
+  ~Impl() { sodium_memzero(key.data(), key.size()); }
+
+  std::unique_ptr<SqliteKv> kv;
+  Key key{};
+  PendingKv<std::string> values;
+  // Copies of unreadable values not yet in the quarantine table; they go first in the next Save.
+  std::vector<QuarantineRow> quarantine;
+};
+
+SecureStore::SecureStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
+SecureStore::~SecureStore() = default;
+SecureStore::SecureStore(SecureStore&&) noexcept = default;
+SecureStore& SecureStore::operator=(SecureStore&&) noexcept = default;
+
+Result<std::unique_ptr<SecureStore>> SecureStore::Open(const std::filesystem::path& dataDir,
+                                                       const KeySource& keySource) {
+  if (!SodiumReady()) return Fail("SAVE: libsodium failed to initialise");
+  // A malformed key is refused before anything touches the disk.
+  std::optional<Result<Key>> key;
+  if (const auto* hex = std::get_if<KeySource::Hex>(&keySource.source)) {
+    key = KeyFromHex(hex->digits);
+    if (!*key) return Error{key->error()};
+  }
+
+  auto kv = SqliteKv::Open(dataDir, kFileName, {.withQuarantine = true});
+  if (!kv) return Error{kv.error()};
+  auto rows = kv.value()->LoadAll();
+  if (!rows) {
+    return Fail(Concat("SAVE: cannot read '", kv.value()->File().string(), "': ", rows.error()));
+  }
+  if (!key) {
+    key = KeyFromFile(keySource, dataDir, !rows.value().empty());
+    if (!*key) return Error{key->error()};
+  }
+
+  auto impl = std::make_unique<Impl>();
+  impl->kv = std::move(kv.value());
+  impl->key = key->value();
+  sodium_memzero(key->value().data(), key->value().size());
+
+  const std::int64_t now = NowSeconds();
+  for (KvRow& row : rows.value()) {
+    const auto* blob = std::get_if<std::string>(&row.value);
+    Opened opened = row.type == kTypeSealed && blob != nullptr ? Unseal(impl->key, row.key, *blob)
+                                                               : Opened{std::nullopt, "not a sealed value"};
+    if (opened.plain) {
+      impl->values.Load(std::move(row.key), std::move(*opened.plain));
+      continue;
+    }
+    // The bad row stays in the file too: with the right key restored it may open again.
+    LogLine() << "SAVE: value of '" << PrintableKey(row.key) << "' in " << kFileName << " failed to decrypt ("
+              << opened.why << "); kept aside in quarantine, reads as missing";
+    impl->quarantine.push_back(QuarantineRow{std::move(row.key), CellBytes(row.value), now});
+  }
+
+  if (!impl->quarantine.empty()) {
+    KvBatch batch;
+    batch.quarantine = impl->quarantine;
+    if (Status copied = impl->kv->Apply(batch); copied) {
+      impl->quarantine.clear();
+    } else {
+      LogLine() << "SAVE: could not copy " << impl->quarantine.size() << " values of " << kFileName
+                << " into quarantine yet (" << copied.error() << "); the next save copies them first";
+    }
+  }
+  return std::unique_ptr<SecureStore>(new SecureStore(std::move(impl)));
+}
+
+void SecureStore::SetString(std::string_view key, std::string_view value) {
+  impl_->values.Set(key, std::string(value));
+}
+
+std::optional<std::string> SecureStore::GetString(std::string_view key) const {
+  const std::string* value = impl_->values.Find(key);
+  if (value == nullptr) return std::nullopt;
+  return *value;
+}
+
+std::string SecureStore::GetString(std::string_view key, std::string_view def) const {
+  const std::string* value = impl_->values.Find(key);
+  return value != nullptr ? *value : std::string(def);
+}
+
+bool SecureStore::HasKey(std::string_view key) const { return impl_->values.Find(key) != nullptr; }
+
+void SecureStore::DeleteKey(std::string_view key) { impl_->values.Erase(key); }
+
+void SecureStore::DeleteAll() { impl_->values.Clear(); }
+
+Status SecureStore::Save() {
+  PendingKv<std::string>& values = impl_->values;
+  if (!values.HasPending() && impl_->quarantine.empty()) return Status::Ok();
+
+  KvBatch batch;
+  batch.quarantine = impl_->quarantine;
+  batch.clearAll = values.ClearAllPending();
+  // Sealed fresh at every save: a nonce is never reused, even for an unchanged value.
+  std::vector<std::string> sealed;
+  sealed.reserve(values.DirtyKeys().size());
+  batch.writes.reserve(values.DirtyKeys().size());
+  for (const std::string& key : values.DirtyKeys()) {
+    KvWrite write{key, true, kTypeSealed, {}};
+    if (const std::string* value = values.Find(key)) {
+      write.erase = false;
+      write.value = std::string_view(sealed.emplace_back(Seal(impl_->key, key, *value)));
+    }
+    batch.writes.push_back(write);
+  }
+
+  if (Status applied = impl_->kv->Apply(batch); !applied) {
+    return Fail(Concat("SAVE: could not save ", values.PendingCount(), " changes to '", impl_->kv->File().string(),
+                       "': ", applied.error(), "; kept for the next save"));
+  }
+  values.MarkSaved();
+  impl_->quarantine.clear();
+  return Status::Ok();
+}
+
+std::vector<std::string> SecureStore::Keys() const { return impl_->values.Keys(); }
+
+}  // namespace engine

@@ -1,0 +1,76 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <variant>
+#include <vector>
+
+#include "engine/core/Result.h"
+
+namespace engine {
+
+// Where the 32-byte key of a SecureStore comes from. The store never reads settings or the
+// environment itself: the app hands over what it found.
+struct KeySource {
+  struct DefaultFile {};  // <dataDir>/secure.key, made on first open
+  struct Hex {
+    std::string digits;  // exactly 64 hex digits
+  };
+  struct File {
+    std::filesystem::path path;  // made on first open like the default one
+  };
+
+  static KeySource FromDefaultFile() { return KeySource{DefaultFile{}}; }
+  static KeySource FromHex(std::string digits) { return KeySource{Hex{std::move(digits)}}; }
+  static KeySource FromFile(std::filesystem::path path) { return KeySource{File{std::move(path)}}; }
+
+  std::variant<DefaultFile, Hex, File> source;
+};
+
+// Strings by key, sealed one by one with XChaCha20-Poly1305 in <dataDir>/secure.db.
+//
+// Same contract as PlainStore: changes are visible at once and durable only after Save().
+// A stored value that does not open (tampered, truncated, moved to another key, other key) reads
+// as missing, is logged once per open, and is copied into the file's quarantine table before
+// anything may overwrite it; the row itself stays until the key is set or deleted, so restoring
+// the right key brings it back. DeleteAll leaves the quarantine alone.
+//
+// Open fails rather than making a new key when a key file has the wrong length, or is missing
+// while secure.db holds sealed values: a new key would leave every saved value unreadable.
+// Not thread-safe; a moved-from store may only be destroyed or assigned to.
+class SecureStore {
+ public:
+  static Result<std::unique_ptr<SecureStore>> Open(const std::filesystem::path& dataDir,
+                                                   const KeySource& keySource = {});
+
+  ~SecureStore();
+  SecureStore(SecureStore&&) noexcept;
+  SecureStore& operator=(SecureStore&&) noexcept;
+  SecureStore(const SecureStore&) = delete;
+  SecureStore& operator=(const SecureStore&) = delete;
+
+  void SetString(std::string_view key, std::string_view value);
+  std::optional<std::string> GetString(std::string_view key) const;
+  std::string GetString(std::string_view key, std::string_view def) const;
+
+  bool HasKey(std::string_view key) const;
+  void DeleteKey(std::string_view key);
+  void DeleteAll();
+
+  // Seals and writes every pending change in one transaction; on failure logs one line and keeps
+  // the pending changes for a later Save.
+  Status Save();
+
+  std::vector<std::string> Keys() const;  // sorted
+
+ private:
+  struct Impl;
+  explicit SecureStore(std::unique_ptr<Impl> impl);
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace engine

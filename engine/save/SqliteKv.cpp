@@ -1,0 +1,252 @@
+#include "engine/save/SqliteKv.h"
+
+#include <sqlite3.h>
+
+#include <system_error>
+#include <utility>
+
+#include "engine/core/Log.h"
+
+namespace engine {
+namespace {
+
+// Long enough for a checkpoint by another connection to finish, short enough not to freeze a frame
+// for ever if something holds the file.
+constexpr int kBusyTimeoutMs = 2000;
+
+Error Fail(std::string message) {
+  Log::Write(message);
+  return Error{std::move(message)};
+}
+
+std::string ColumnBytes(sqlite3_stmt* stmt, int column) {
+  // blob first, bytes second: the order SQLite documents for a stable length.
+  const void* data = sqlite3_column_blob(stmt, column);
+  const int size = sqlite3_column_bytes(stmt, column);
+  if (data == nullptr || size <= 0) return {};
+  return std::string(static_cast<const char*>(data), static_cast<std::size_t>(size));
+}
+
+KvCell ColumnCell(sqlite3_stmt* stmt, int column) {
+  switch (sqlite3_column_type(stmt, column)) {
+    case SQLITE_INTEGER:
+      return KvCell{static_cast<std::int64_t>(sqlite3_column_int64(stmt, column))};
+    case SQLITE_FLOAT:
+      return KvCell{sqlite3_column_double(stmt, column)};
+    case SQLITE_NULL:
+      return KvCell{};
+    default:
+      return KvCell{ColumnBytes(stmt, column)};
+  }
+}
+
+// A null pointer would bind NULL instead of an empty text/blob.
+const char* NonNull(std::string_view s) { return s.data() != nullptr ? s.data() : ""; }
+
+int BindText(sqlite3_stmt* stmt, int index, std::string_view text) {
+  return sqlite3_bind_text64(stmt, index, NonNull(text), text.size(), SQLITE_STATIC, SQLITE_UTF8);
+}
+
+int BindBlob(sqlite3_stmt* stmt, int index, std::string_view bytes) {
+  return sqlite3_bind_blob64(stmt, index, NonNull(bytes), bytes.size(), SQLITE_STATIC);
+}
+
+int BindCell(sqlite3_stmt* stmt, int index, const KvCellView& cell) {
+  if (const auto* i = std::get_if<std::int64_t>(&cell)) {
+    return sqlite3_bind_int64(stmt, index, static_cast<sqlite3_int64>(*i));
+  }
+  if (const auto* d = std::get_if<double>(&cell)) return sqlite3_bind_double(stmt, index, *d);
+  if (const auto* s = std::get_if<std::string_view>(&cell)) return BindBlob(stmt, index, *s);
+  return sqlite3_bind_null(stmt, index);
+}
+
+}  // namespace
+
+std::string PrintableKey(std::string_view key) {
+  constexpr std::size_t kMaxShown = 120;
+  static constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (std::size_t i = 0; i < key.size() && i < kMaxShown; ++i) {
+    const auto c = static_cast<unsigned char>(key[i]);
+    if (c < 0x20 || c == 0x7f) {
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 0xf];
+    } else {
+      out += static_cast<char>(c);
+    }
+  }
+  if (key.size() > kMaxShown) out += "...";
+  return out;
+}
+
+SqliteKv::SqliteKv(sqlite3* db, std::filesystem::path file) : db_(db), file_(std::move(file)) {}
+
+SqliteKv::~SqliteKv() {
+  sqlite3_finalize(upsert_);
+  sqlite3_finalize(erase_);
+  sqlite3_finalize(quarantine_);
+  if (sqlite3_close(db_) != SQLITE_OK) {
+    LogLine() << "SAVE: closing '" << file_.string() << "' failed: " << LastError();
+  }
+}
+
+std::string SqliteKv::LastError() const {
+  return Concat(sqlite3_errmsg(db_), " (code ", sqlite3_extended_errcode(db_), ")");
+}
+
+Status SqliteKv::Exec(const char* sql) {
+  if (sqlite3_exec(db_, sql, nullptr, nullptr, nullptr) != SQLITE_OK) return Error{LastError()};
+  return Status::Ok();
+}
+
+Status SqliteKv::Prepare(const char* sql, sqlite3_stmt** stmt) {
+  if (sqlite3_prepare_v3(db_, sql, -1, SQLITE_PREPARE_PERSISTENT, stmt, nullptr) != SQLITE_OK) {
+    return Error{LastError()};
+  }
+  return Status::Ok();
+}
+
+Result<std::unique_ptr<SqliteKv>> SqliteKv::Open(const std::filesystem::path& dataDir, std::string_view fileName,
+                                                 Options options) {
+  std::error_code ec;
+  std::filesystem::create_directories(dataDir, ec);
+  if (ec) {
+    return Fail(Concat("SAVE: cannot create data folder '", dataDir.string(), "': ", ec.message()));
+  }
+  std::filesystem::path file = dataDir / fileName;
+
+  sqlite3* db = nullptr;
+  const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
+  if (rc != SQLITE_OK) {
+    std::string why = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    sqlite3_close(db);
+    return Fail(Concat("SAVE: cannot open '", file.string(), "': ", why));
+  }
+  // From here the destructor owns the handle.
+  std::unique_ptr<SqliteKv> kv(new SqliteKv(db, std::move(file)));
+  sqlite3_extended_result_codes(db, 1);
+  sqlite3_busy_timeout(db, kBusyTimeoutMs);
+
+  const auto fail = [&kv](std::string_view what) {
+    return Fail(Concat("SAVE: cannot open '", kv->file_.string(), "' (", what, "): ", kv->LastError()));
+  };
+
+  // journal_mode answers with the mode actually in force; some file systems cannot do WAL.
+  sqlite3_stmt* mode = nullptr;
+  if (!kv->Prepare("PRAGMA journal_mode=WAL", &mode)) return fail("journal mode");
+  const int stepped = sqlite3_step(mode);
+  std::string journal;
+  if (stepped == SQLITE_ROW) journal = ColumnBytes(mode, 0);
+  sqlite3_finalize(mode);
+  if (stepped != SQLITE_ROW) return fail("journal mode");
+  if (journal != "wal") {
+    LogLine() << "SAVE: '" << kv->file_.string() << "' cannot use WAL (journal mode is '" << journal
+              << "'); saves stay atomic but are slower";
+  }
+
+  if (!kv->Exec("PRAGMA synchronous=FULL")) return fail("synchronous");
+  if (!kv->Exec("CREATE TABLE IF NOT EXISTS kv("
+                "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value BLOB)")) {
+    return fail("kv table");
+  }
+  if (!kv->Prepare("INSERT OR REPLACE INTO kv(key, type, value) VALUES(?1, ?2, ?3)", &kv->upsert_) ||
+      !kv->Prepare("DELETE FROM kv WHERE key = ?1", &kv->erase_)) {
+    return fail("kv statements");
+  }
+  if (options.withQuarantine) {
+    if (!kv->Exec("CREATE TABLE IF NOT EXISTS quarantine(id INTEGER PRIMARY KEY, "
+                  "key TEXT NOT NULL, value BLOB NOT NULL, quarantined_at INTEGER NOT NULL)")) {
+      return fail("quarantine table");
+    }
+    // The same bad value seen at every open is kept once.
+    if (!kv->Prepare("INSERT INTO quarantine(key, value, quarantined_at) SELECT ?1, ?2, ?3 "
+                     "WHERE NOT EXISTS (SELECT 1 FROM quarantine WHERE key = ?1 AND value = ?2)",
+                     &kv->quarantine_)) {
+      return fail("quarantine statement");
+    }
+  }
+  return kv;
+}
+
+Result<std::vector<KvRow>> SqliteKv::LoadAll() const {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM kv", -1, &stmt, nullptr) != SQLITE_OK) {
+    return Error{LastError()};
+  }
+  std::vector<KvRow> rows;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    rows.push_back(KvRow{ColumnBytes(stmt, 0), sqlite3_column_int64(stmt, 1), ColumnCell(stmt, 2)});
+  }
+  std::string why = rc == SQLITE_DONE ? std::string() : LastError();
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return Error{std::move(why)};
+  return rows;
+}
+
+Result<std::vector<QuarantineRow>> SqliteKv::LoadQuarantine() const {
+  sqlite3_stmt* stmt = nullptr;
+  if (sqlite3_prepare_v2(db_, "SELECT key, value, quarantined_at FROM quarantine ORDER BY id", -1, &stmt, nullptr) !=
+      SQLITE_OK) {
+    return Error{LastError()};
+  }
+  std::vector<QuarantineRow> rows;
+  int rc;
+  while ((rc = sqlite3_step(stmt)) == SQLITE_ROW) {
+    rows.push_back(QuarantineRow{ColumnBytes(stmt, 0), ColumnBytes(stmt, 1), sqlite3_column_int64(stmt, 2)});
+  }
+  std::string why = rc == SQLITE_DONE ? std::string() : LastError();
+  sqlite3_finalize(stmt);
+  if (rc != SQLITE_DONE) return Error{std::move(why)};
+  return rows;
+}
+
+Status SqliteKv::Apply(const KvBatch& batch) {
+  // Runs a bound statement to completion and leaves it ready for the next use.
+  const auto run = [this](sqlite3_stmt* stmt, int bindRc) -> Status {
+    const int rc = bindRc == SQLITE_OK ? sqlite3_step(stmt) : bindRc;
+    Status status = rc == SQLITE_DONE ? Status::Ok() : Status(Error{LastError()});
+    sqlite3_reset(stmt);
+    sqlite3_clear_bindings(stmt);
+    return status;
+  };
+
+  // Writes into a file deleted under us would succeed and be lost at close: refuse instead.
+  int moved = 0;
+  if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) {
+    return Error{"the file was moved or deleted while open"};
+  }
+  if (Status begun = Exec("BEGIN IMMEDIATE"); !begun) return begun;
+  Status status = Status::Ok();
+  if (!batch.quarantine.empty() && quarantine_ == nullptr) {
+    status = Error{"this file keeps no quarantine"};
+  }
+  for (const QuarantineRow& row : batch.quarantine) {
+    if (!status) break;
+    int bind = BindText(quarantine_, 1, row.key);
+    if (bind == SQLITE_OK) bind = BindBlob(quarantine_, 2, row.blob);
+    if (bind == SQLITE_OK) bind = sqlite3_bind_int64(quarantine_, 3, row.quarantinedAt);
+    status = run(quarantine_, bind);
+  }
+  if (status && batch.clearAll) status = Exec("DELETE FROM kv");
+  for (const KvWrite& write : batch.writes) {
+    if (!status) break;
+    if (write.erase) {
+      status = run(erase_, BindText(erase_, 1, write.key));
+      continue;
+    }
+    int bind = BindText(upsert_, 1, write.key);
+    if (bind == SQLITE_OK) bind = sqlite3_bind_int64(upsert_, 2, write.type);
+    if (bind == SQLITE_OK) bind = BindCell(upsert_, 3, write.value);
+    status = run(upsert_, bind);
+  }
+  if (status) status = Exec("COMMIT");
+  // A failed COMMIT may or may not have ended the transaction already.
+  if (!status && sqlite3_get_autocommit(db_) == 0) {
+    sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+  return status;
+}
+
+}  // namespace engine

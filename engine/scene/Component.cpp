@@ -1,0 +1,65 @@
+#include "engine/scene/Component.h"
+
+#include "engine/routine/Routine.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+
+namespace engine {
+
+Component::Component() = default;
+Component::~Component() = default;
+
+RoutineSet& Component::Routines() {
+  if (!routines_) routines_ = std::make_unique<RoutineSet>(*this);
+  return *routines_;
+}
+
+void Component::SetEnabled(bool enabled) {
+  if (enabled_ == enabled) return;
+  enabled_ = enabled;
+  RefreshState();
+}
+
+void Component::RefreshState() {
+  if (destroyed_ || node_ == nullptr) return;
+  Scene* scene = node_->GetScene();
+  const bool active = scene != nullptr && node_->ActiveInHierarchy();
+  if (active && !awoken_) {
+    awoken_ = true;
+    Awake();
+  }
+  // Awake may have changed anything: look again.
+  const bool should = !destroyed_ && node_->GetScene() != nullptr && node_->ActiveInHierarchy() && awoken_ && enabled_;
+  if (should && !enabledState_) {
+    enabledState_ = true;
+    node_->GetScene()->GetEngine().RegisterLive(*this);
+    OnEnable();
+  } else if (!should && enabledState_) {
+    enabledState_ = false;
+    if (liveIndex_ != static_cast<std::size_t>(-1) && scene != nullptr) scene->GetEngine().UnregisterLive(*this);
+    if (routines_) routines_->StopAll();
+    OnDisable();
+  }
+}
+
+void Component::RunStart() {
+  if (started_) return;
+  started_ = true;
+  Start();
+}
+
+void Component::RunDestroy() {
+  if (destroyed_) return;
+  if (enabledState_) {
+    enabledState_ = false;
+    if (node_ != nullptr && node_->GetScene() != nullptr) node_->GetScene()->GetEngine().UnregisterLive(*this);
+    if (routines_) routines_->StopAll();
+    OnDisable();
+  }
+  destroyed_ = true;
+  if (awoken_) OnDestroy();
+  routines_.reset();
+}
+
+}  // namespace engine

@@ -1,0 +1,80 @@
+#pragma once
+
+#include <cstddef>
+#include <memory>
+
+#include "engine/core/Object.h"
+
+namespace engine {
+
+class Node;
+class Scene;
+class Engine;
+class RoutineSet;
+class Collider2D;
+
+// Base of all behaviour. The engine calls the hooks below; derived classes override what they need.
+//
+// Lifecycle, for a component on a node that is in a scene:
+//   Awake      once, when the node is first active in the hierarchy (instantiation wakes a whole
+//              template in tree order after its fields and references are set)
+//   OnEnable   each time it becomes enabled and active in the hierarchy
+//   Start      once, before its first Update, even when added in the middle of a frame
+//   FixedUpdate, Update, LateUpdate   while enabled
+//   OnDisable  each time it stops being enabled (disable, node deactivated, destroyed); its routines stop
+//   OnDestroy  once, at the end of the frame in which it (or its node) was destroyed, after Awake
+class Component : public Object {
+ public:
+  Component();
+  ~Component() override;
+
+  Node* GetNode() const { return node_; }
+  Node& node() const { return *node_; }
+
+  // The enabled flag of the component itself; IsActiveAndEnabled also needs the node active.
+  bool IsEnabled() const { return enabled_; }
+  void SetEnabled(bool enabled);
+  bool IsActiveAndEnabled() const { return enabledState_; }
+  bool HasStarted() const { return started_; }
+  bool HasAwoken() const { return awoken_; }
+
+  RoutineSet& Routines();
+
+ protected:
+  virtual void Awake() {}
+  virtual void OnEnable() {}
+  virtual void Start() {}
+  virtual void FixedUpdate() {}
+  virtual void Update() {}
+  virtual void LateUpdate() {}
+  virtual void OnDisable() {}
+  virtual void OnDestroy() {}
+
+  // Trigger overlaps of a collider on this node with `other`, sent by the physics module after a
+  // fixed step (exit also when either collider is disabled or destroyed while overlapping).
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
+  virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
+  virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+
+ private:
+  friend class Node;
+  friend class Engine;
+  friend class Scene;
+  friend class Physics2D;
+
+  // Brings awake/enabled state in line with the node and the flag, calling hooks on transitions.
+  void RefreshState();
+  void RunStart();
+  void RunDestroy();
+
+  Node* node_ = nullptr;
+  bool enabled_ = true;
+  bool awoken_ = false;
+  bool enabledState_ = false;
+  bool started_ = false;
+  bool destroyed_ = false;
+  std::size_t liveIndex_ = static_cast<std::size_t>(-1);
+  std::unique_ptr<RoutineSet> routines_;
+};
+
+}  // namespace engine

@@ -1,0 +1,89 @@
+#pragma once
+
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "engine/core/Json.h"
+#include "engine/core/Result.h"
+
+namespace engine {
+
+class ComponentRegistry;
+class Node;
+class Scene;
+
+// A template (one per object kind, keyed by the kind's name) or a scene file, after its "extends"
+// chain and template instances have been merged into one plain node tree. Immutable once made and
+// shared by every instance.
+//
+// Template file:  {"format": 1, "extends": "BaseKey"?, "root": NODE}
+// Scene file:     {"format": 1, "nodes": [NODE, ...]}
+// NODE: {"name", "tag", "layer", "active", "position": [x,y,z], "rotation": [x,y,z] (Euler degrees),
+//        "scale": [x,y,z], "components": [{"type", "enabled"?, "fields": {...}}], "children": [NODE],
+//        "template": "Key"? (an instance of that template; this node's members override its root)}
+// Overriding (extends and instances): members replace members; components match by type (the nth
+// of a type matches the nth), their fields replace fields; children match by name and merge;
+// unmatched components and children are added; {"remove": true} drops a matched one.
+struct TemplateData {
+  std::string key;
+  std::string file;  // for messages, relative to the asset root: "templates/Toothbrush.json"
+  std::shared_ptr<JsonDocument> doc;  // the merged tree: the root NODE, or {"nodes": [...]} for scenes
+  std::vector<std::string> assetKeys;  // asset keys named by fields (filled by Validate)
+};
+
+constexpr int kTemplateFormat = 1;
+
+// Reads template files from <asset root>/templates and scene files from <asset root>/scenes.
+// Thread-safe: decoding may run on asset worker threads.
+class TemplateLibrary {
+ public:
+  explicit TemplateLibrary(std::filesystem::path assetRoot = {}) : root_(std::move(assetRoot)) {}
+  void SetRoot(std::filesystem::path root);
+
+  // The merged template; cached.
+  Result<std::shared_ptr<const TemplateData>> Get(const std::string& key);
+  // The merged scene file (not cached: scenes are loaded rarely and may change between loads in tools).
+  Result<std::shared_ptr<const TemplateData>> GetScene(const std::string& name);
+  void ClearCache();
+
+ private:
+  Result<std::shared_ptr<JsonDocument>> LoadFile(const std::filesystem::path& relative, const std::string& what);
+  Result<std::shared_ptr<const TemplateData>> GetLocked(const std::string& key, std::vector<std::string>& chain);
+  Status ExpandInstances(JsonValue& node, JsonAllocator& alloc, const std::string& file, std::vector<std::string>& chain);
+
+  std::filesystem::path root_;
+  std::recursive_mutex mutex_;
+  std::map<std::string, std::shared_ptr<const TemplateData>> cache_;
+};
+
+// Merges `over` into `base` by the overriding rules above. Both are NODE objects.
+void MergeNode(JsonValue& base, const JsonValue& over, JsonAllocator& alloc);
+
+// Builds nodes and components from merged data: construct, set fields, resolve references, and
+// only then hand the tree over, so components wake with everything in place. Errors name the file
+// and the path inside it; a tree with any error is dropped whole, no component of it having run.
+class Instantiator {
+ public:
+  explicit Instantiator(const ComponentRegistry& registry) : registry_(registry) {}
+
+  // A detached tree; attach it with Node::AddChild or Scene::Adopt to wake it.
+  Result<std::unique_ptr<Node>> Build(const TemplateData& data) const;
+  // Instantiates under a parent (null: a root of the scene) and wakes it.
+  Result<Node*> Instantiate(const TemplateData& data, Scene& scene, Node* parent = nullptr) const;
+  // Every node of a scene file becomes a root of the scene.
+  Status BuildScene(const TemplateData& data, Scene& scene) const;
+
+  // Builds without keeping anything and reports every problem (the validator's check).
+  std::vector<std::string> Check(const TemplateData& data, std::vector<std::string>* assetKeys = nullptr) const;
+
+ private:
+  Result<std::unique_ptr<Node>> BuildTree(const JsonValue& node, const std::string& file,
+                                          std::vector<std::string>& errors, std::vector<std::string>* assetKeys) const;
+  const ComponentRegistry& registry_;
+};
+
+}  // namespace engine

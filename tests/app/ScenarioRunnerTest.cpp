@@ -1,0 +1,146 @@
+#include <gtest/gtest.h>
+
+#include <sstream>
+
+#include "app/ScenarioRunner.h"
+#include "engine/core/Json.h"
+#include "engine/core/Log.h"
+#include "engine/save/PlainStore.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "engine/scene/SceneManager.h"
+#include "game/Game.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+// Logs "Ready" on its 50th update.
+struct Announcer : engine::Component {
+  int updates = 0;
+  void Update() override {
+    if (++updates == 50) engine::LogLine() << "Ready after " << engine::CurrentTime().frameCount << " frames";
+  }
+};
+
+class ScenarioRunnerTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    assets.Write("scenes/GameRoom1.json", R"({"nodes": [{"name": "Room"}]})");
+    assets.Write("scenes/Small.json",
+                 R"({"nodes": [{"name": "Announcer", "components": [{"type": "Announcer"}]}]})");
+    options.assetDir = assets.Path();
+    options.onGameCreated = [](Game& game) {
+      game.GetEngine().Scenes().Registry().Register<Announcer>("Announcer");
+    };
+  }
+
+  // Runs the scenario and returns its output lines parsed as JSON.
+  std::vector<std::shared_ptr<engine::JsonDocument>> Run(const std::string& scenario, int expectedStatus = 0) {
+    std::ostringstream out;
+    const int status = RunScenarioText(scenario, options, out);
+    EXPECT_EQ(status, expectedStatus) << out.str();
+    std::vector<std::shared_ptr<engine::JsonDocument>> lines;
+    std::istringstream in(out.str());
+    for (std::string line; std::getline(in, line);) {
+      auto doc = engine::ParseJson(line, "output");
+      EXPECT_TRUE(doc.ok()) << line;
+      if (doc) lines.push_back(*doc);
+    }
+    return lines;
+  }
+
+  testsupport::TempDir assets;
+  testsupport::TempDir data;
+  ScenarioOptions options;
+};
+
+TEST_F(ScenarioRunnerTest, StoresSurviveARestartAndPrintTheirValues) {
+  options.dataDir = data.Path();
+  auto lines = Run(R"({"steps": [
+      {"do": "load", "scene": "Small"},
+      {"do": "setPlain", "key": "Sound", "int": 1},
+      {"do": "setPlain", "key": "Volume", "float": 0.25},
+      {"do": "setPlain", "key": "SceneStay", "string": "GameRoom2"},
+      {"do": "setSecure", "key": "GameRoom1", "string": "{}"},
+      {"do": "deleteKey", "key": "Volume", "store": "plain"},
+      {"do": "restart"},
+      {"do": "dump", "what": "plain"},
+      {"do": "dump", "what": "secure"},
+      {"do": "dump", "what": "scene"}]})");
+  ASSERT_EQ(lines.size(), 10u);
+  EXPECT_EQ(engine::ToJsonString(*lines[0]), R"({"step":1,"do":"load"})");
+  EXPECT_EQ(engine::ToJsonString(*lines[7]), R"({"step":8,"do":"dump","plain":{"SceneStay":"GameRoom2","Sound":1}})");
+  EXPECT_EQ(engine::ToJsonString(*lines[8]), R"({"step":9,"do":"dump","secure":{"GameRoom1":"{}"}})");
+  // A restart starts the game at its first scene.
+  EXPECT_EQ(engine::ToJsonString(*lines[9]), R"({"step":10,"do":"dump","scene":"GameRoom1","loaded":false})");
+}
+
+TEST_F(ScenarioRunnerTest, KillLosesWhatWasNotSavedAndKeepsWhatWas) {
+  options.dataDir = data.Path();
+  options.onGameCreated = [](Game& game) {
+    game.GetEngine().Scenes().Registry().Register<Announcer>("Announcer");
+    // Written by the game but never saved: gone after a crash.
+    game.Plain().SetInt("Unsaved", 7);
+  };
+  auto lines = Run(R"({"steps": [
+      {"do": "setPlain", "key": "Saved", "int": 3},
+      {"do": "kill"},
+      {"do": "deleteKey", "key": "Unsaved", "store": "plain"},
+      {"do": "dump", "what": "plain"}]})");
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(engine::ToJsonString(*lines[3]), R"({"step":4,"do":"dump","plain":{"Saved":3}})");
+}
+
+TEST_F(ScenarioRunnerTest, UntilAdvancesToTheLogLineAndTimesOut) {
+  auto lines = Run(R"({"fixedDt": 0.02, "steps": [
+      {"do": "load", "scene": "Small"},
+      {"do": "until", "log": "Ready", "seconds": 3},
+      {"do": "dump", "what": "log"}]})");
+  ASSERT_EQ(lines.size(), 3u);
+  const auto& until = *lines[1];
+  EXPECT_STREQ(until["line"].GetString(), "Ready after 50 frames");
+  EXPECT_EQ(until["frames"].GetInt(), 50);
+  EXPECT_NE(engine::ToJsonString(*lines[2]).find("Ready after 50 frames"), std::string::npos);
+
+  auto timedOut = Run(R"({"steps": [
+      {"do": "load", "scene": "Small"},
+      {"do": "until", "log": "Never said", "seconds": 0.5},
+      {"do": "dump", "what": "plain"}]})",
+                      1);
+  ASSERT_EQ(timedOut.size(), 2u) << "nothing runs after a failed step";
+  EXPECT_EQ(engine::ToJsonString(*timedOut[1]), R"({"step":2,"error":"no log line containing \"Never said\" within 0.5 s"})");
+}
+
+TEST_F(ScenarioRunnerTest, BadStepsAndFilesFailWithAnErrorLine) {
+  const struct {
+    const char* name;
+    const char* scenario;
+    const char* error;
+  } cases[] = {
+      {"unknown step", R"({"steps": [{"do": "fly"}]})", R"({"step":1,"error":"unknown step 'fly'"})"},
+      {"no do", R"({"steps": [{"scene": "Small"}]})", R"({"step":1,"error":"step has no \"do\""})"},
+      {"missing field", R"({"steps": [{"do": "wait"}]})", R"({"step":1,"error":"\"seconds\" must be a non-negative number"})"},
+      {"bad store", R"({"steps": [{"do": "deleteKey", "key": "A", "store": "cloud"}]})",
+       R"({"step":1,"error":"\"store\" must be \"plain\" or \"secure\""})"},
+      {"missing scene", R"({"steps": [{"do": "load", "scene": "Attic"}]})",
+       R"({"step":1,"error":"TEMPLATE: no file 'scenes/Attic.json' for scene 'Attic'"})"},
+      {"not json", "{", R"({"step":0,"error":"scenario: invalid JSON at line 1, column 2: Missing a name for object member."})"},
+      {"bad header", R"({"fixedDt": 0, "steps": []})",
+       R"({"step":0,"error":"scenario: \"fixedDt\" must be a number of seconds above 0 and at most 1"})"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    auto lines = Run(c.scenario, 1);
+    ASSERT_FALSE(lines.empty());
+    EXPECT_EQ(engine::ToJsonString(*lines.back()), c.error);
+  }
+}
+
+TEST_F(ScenarioRunnerTest, WithoutADataFolderItUsesATemporaryOneAndRemovesIt) {
+  std::filesystem::path seen;
+  options.onGameCreated = [&seen](Game& game) { seen = game.Options().dataDir; };
+  Run(R"({"steps": [{"do": "setPlain", "key": "A", "int": 1}]})");
+  ASSERT_FALSE(seen.empty());
+  EXPECT_FALSE(std::filesystem::exists(seen));
+}
+
+}  // namespace

@@ -1,0 +1,115 @@
+#include <gtest/gtest.h>
+
+#include <thread>
+
+#include "engine/assets/AssetManager.h"
+#include "engine/core/Log.h"
+#include "engine/routine/Routine.h"
+#include "engine/scene/Engine.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using engine::AssetHandle;
+using engine::TextAsset;
+
+TEST(AssetManager, LoadsTextByKeyOffTheMainThreadAndCompletesBetweenFrames) {
+  testsupport::TempDir dir;
+  dir.Write("Data/GameRoom1.json", R"({"a":1})");
+  testsupport::EngineFixture f(dir.Path());
+  auto handle = f.engine.Assets().LoadText("Data/GameRoom1");
+  EXPECT_FALSE(handle.IsDone()) << "completion waits for the main thread";
+  std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  EXPECT_FALSE(handle.IsDone());
+  bool called = false;
+  handle.OnDone([&] { called = true; });
+  f.engine.Assets().WaitAll();
+  ASSERT_TRUE(handle.Ok()) << handle.Error();
+  EXPECT_TRUE(called);
+  EXPECT_EQ(handle.Get()->text, R"({"a":1})");
+}
+
+TEST(AssetManager, SharesLoadsAndCountsReferences) {
+  testsupport::TempDir dir;
+  dir.Write("Data/Seed.txt", "seed");
+  testsupport::EngineFixture f(dir.Path());
+  auto& assets = f.engine.Assets();
+  auto a = assets.LoadText("Data/Seed");
+  auto b = assets.LoadText("Data/Seed");
+  assets.WaitAll();
+  EXPECT_EQ(a.Get(), b.Get());
+  EXPECT_EQ(assets.RefCount<TextAsset>("Data/Seed"), 2);
+  assets.Release(a);
+  EXPECT_EQ(assets.RefCount<TextAsset>("Data/Seed"), 1);
+  EXPECT_NE(b.Get(), nullptr);
+  assets.Release(b);
+  EXPECT_EQ(assets.RefCount<TextAsset>("Data/Seed"), 0);
+  EXPECT_EQ(b.Get(), nullptr) << "released assets are gone";
+  EXPECT_EQ(assets.LoadedCount(), 0u);
+}
+
+TEST(AssetManager, MissingAndUnsafeKeysCompleteWithAClearError) {
+  testsupport::TempDir dir;
+  testsupport::EngineFixture f(dir.Path());
+  engine::LogCapture log;
+  const struct {
+    const char* key;
+    const char* error;
+  } cases[] = {
+      {"Data/GameRoom9", "ASSET: no asset for key 'Data/GameRoom9'"},
+      {"../etc/passwd", "ASSET: key '../etc/passwd' leaves the asset folder"},
+      {"/etc/passwd", "ASSET: invalid key '/etc/passwd'"},
+      {"", "ASSET: invalid key ''"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.key);
+    auto h = f.engine.Assets().LoadText(c.key);
+    f.engine.Assets().WaitAll();
+    EXPECT_TRUE(h.IsDone());
+    EXPECT_FALSE(h.Ok());
+    EXPECT_EQ(h.Error(), c.error);
+    EXPECT_TRUE(log.Contains(c.error));
+  }
+}
+
+struct Loader : engine::Component {
+  AssetHandle<TextAsset> handle;
+  std::string got;
+  std::int64_t frame = -1;
+  static engine::Routine Load(Loader* self) {
+    co_await engine::Await(self->handle);
+    self->got = self->handle.Ok() ? self->handle.Get()->text : "error";
+    self->frame = engine::CurrentTime().frameCount;
+  }
+  void Start() override {
+    handle = node().GetScene()->GetEngine().Assets().LoadText("Data/Seed");
+    Routines().Start(Load(this));
+  }
+};
+
+TEST(AssetManager, ARoutineCanAwaitALoad) {
+  testsupport::TempDir dir;
+  dir.Write("Data/Seed.json", "[1,2,3]");
+  testsupport::EngineFixture f(dir.Path());
+  auto* loader = f.scene->CreateNode("L")->AddComponent<Loader>();
+  for (int i = 0; i < 600 && loader->frame < 0; ++i) {
+    f.engine.Frame();
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  EXPECT_EQ(loader->got, "[1,2,3]");
+  EXPECT_GT(loader->frame, 1);
+}
+
+TEST(AssetManager, ReleasingBeforeTheLoadEndsDropsTheResult) {
+  testsupport::TempDir dir;
+  dir.Write("Data/Seed.json", "x");
+  testsupport::EngineFixture f(dir.Path());
+  auto h = f.engine.Assets().LoadText("Data/Seed");
+  f.engine.Assets().Release(h);
+  f.engine.Assets().WaitAll();
+  EXPECT_TRUE(h.IsDone());
+  EXPECT_EQ(h.Get(), nullptr);
+  EXPECT_EQ(f.engine.Assets().LoadedCount(), 0u);
+}
+
+}  // namespace

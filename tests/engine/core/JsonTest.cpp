@@ -1,0 +1,48 @@
+#include <gtest/gtest.h>
+
+#include <bit>
+#include <random>
+
+#include "engine/core/Json.h"
+
+namespace {
+
+TEST(Json, FloatsRoundTripExactlyAndShortly) {
+  std::mt19937 rng(7);
+  std::uniform_real_distribution<float> dist(-1000.0f, 1000.0f);
+  for (int i = 0; i < 5000; ++i) {
+    const float value = i < 4 ? std::array<float, 4>{0.1f, -5.3f, 1e-7f, 3.4e38f}[static_cast<std::size_t>(i)] : dist(rng);
+    engine::JsonWriter w;
+    w.StartArray();
+    w.Float(value);
+    w.EndArray();
+    auto doc = engine::ParseJson(w.View(), "test");
+    ASSERT_TRUE(doc.ok());
+    const float back = static_cast<float>((**doc)[0].GetDouble());
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(value)) << w.View();
+  }
+  engine::JsonWriter w;
+  w.Float(0.1f);
+  EXPECT_EQ(w.View(), "0.1") << "the float's own shortest form, not the widened double";
+}
+
+TEST(Json, KeepsMemberOrderAndReportsErrorsWithPosition) {
+  auto doc = engine::ParseJson(R"({"z":1,"a":2,"m":3})", "order");
+  ASSERT_TRUE(doc.ok());
+  EXPECT_EQ(engine::ToJsonString(**doc), R"({"z":1,"a":2,"m":3})");
+
+  auto bad = engine::ParseJson("{\n  \"a\": 1\n  \"b\": 2\n}", "ASSET: Data/GameRoom1");
+  ASSERT_FALSE(bad.ok());
+  EXPECT_EQ(bad.error(), "ASSET: Data/GameRoom1: invalid JSON at line 3, column 3: Missing a comma or '}' after an object member.");
+}
+
+TEST(Json, NonFiniteNumbersAreWrittenAsNull) {
+  engine::JsonWriter w;
+  w.StartArray();
+  w.Float(std::numeric_limits<float>::infinity());
+  w.Double(std::nan(""));
+  w.EndArray();
+  EXPECT_EQ(w.View(), "[null,null]");
+}
+
+}  // namespace

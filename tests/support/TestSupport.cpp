@@ -1,0 +1,29 @@
+#include "tests/support/TestSupport.h"
+
+#include <fstream>
+
+#include "engine/core/Paths.h"
+
+namespace testsupport {
+
+TempDir::TempDir() : path_(engine::MakeTempDir("plumvale-test")) {}
+
+TempDir::~TempDir() {
+  std::error_code ec;
+  std::filesystem::remove_all(path_, ec);
+}
+
+void TempDir::Write(const std::string& relative, const std::string& content) const {
+  const auto file = path_ / relative;
+  std::filesystem::create_directories(file.parent_path());
+  std::ofstream(file, std::ios::binary) << content;
+}
+
+std::filesystem::path SourceAssets() { return std::filesystem::path(PLUMVALE_SOURCE_DIR) / "assets"; }
+
+EngineFixture::EngineFixture(const std::filesystem::path& assetRoot) : engine(engine::EngineConfig{}) {
+  engine.SetAssetRoot(assetRoot.empty() ? SourceAssets() : assetRoot);
+  scene = &engine.CreateScene("Test");
+}
+
+}  // namespace testsupport

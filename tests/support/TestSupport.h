@@ -1,0 +1,36 @@
+#pragma once
+
+#include <filesystem>
+#include <memory>
+#include <string>
+
+#include "engine/scene/Engine.h"
+
+namespace testsupport {
+
+// A temporary folder removed with the object.
+class TempDir {
+ public:
+  TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  ~TempDir();
+  const std::filesystem::path& Path() const { return path_; }
+  // Writes a file under the folder, making parent folders.
+  void Write(const std::string& relative, const std::string& content) const;
+
+ private:
+  std::filesystem::path path_;
+};
+
+// The repository's assets folder.
+std::filesystem::path SourceAssets();
+
+// An engine in fixed-delta mode (1/60 s per frame) with one empty active scene.
+struct EngineFixture {
+  explicit EngineFixture(const std::filesystem::path& assetRoot = {});
+  engine::Engine engine;
+  engine::Scene* scene;
+};
+
+}  // namespace testsupport
