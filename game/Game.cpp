@@ -8,7 +8,10 @@
 
 Game::Game(GameOptions options) : options_(std::move(options)) {}
 
-Game::~Game() = default;
+Game::~Game() {
+  // Closing the game: anything that keeps unsaved work writes it now, then the scenes go.
+  if (engine_) engine_->NotifyApplication(engine::ApplicationEvent::Quit);
+}
 
 engine::Result<std::unique_ptr<Game>> Game::Create(const GameOptions& options) {
   std::unique_ptr<Game> game(new Game(options));

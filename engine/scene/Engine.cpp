@@ -214,6 +214,27 @@ void Engine::RunHooks(FramePhase phase) {
   std::erase_if(list, [](const HookEntry& e) { return !e.hook; });
 }
 
+std::uint64_t Engine::AddApplicationListener(ApplicationListener listener) {
+  const std::uint64_t id = nextHookId_++;
+  appListeners_.emplace_back(id, std::move(listener));
+  return id;
+}
+
+void Engine::RemoveApplicationListener(std::uint64_t id) {
+  for (auto& entry : appListeners_) {
+    if (entry.first == id) entry.second = nullptr;
+  }
+}
+
+void Engine::NotifyApplication(ApplicationEvent event) {
+  // Listeners may add or remove listeners: call a snapshot, skip the removed.
+  const std::size_t count = appListeners_.size();
+  for (std::size_t i = 0; i < count; ++i) {
+    if (auto listener = appListeners_[i].second) listener(event);
+  }
+  std::erase_if(appListeners_, [](const auto& e) { return !e.second; });
+}
+
 // --- scenes ---
 
 Scene& Engine::CreateScene(std::string name) {

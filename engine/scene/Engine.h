@@ -38,6 +38,13 @@ class EngineModule {
   virtual ~EngineModule() = default;
 };
 
+// What the platform tells the game about the application as a whole.
+enum class ApplicationEvent : std::int32_t {
+  Pause = 0,   // going to the background (the app may be killed without another word)
+  Resume = 1,  // back in the foreground
+  Quit = 2,    // the player is closing the game: the last chance to write anything
+};
+
 struct EngineConfig {
   // Headless and test runs step every frame by exactly fixedDelta seconds of real and game time.
   bool fixedDeltaMode = true;
@@ -96,6 +103,12 @@ class Engine {
 
   bool InFrame() const { return inFrame_; }
 
+  // Listeners of application events, called in the order they were added.
+  using ApplicationListener = std::function<void(ApplicationEvent)>;
+  std::uint64_t AddApplicationListener(ApplicationListener listener);
+  void RemoveApplicationListener(std::uint64_t id);
+  void NotifyApplication(ApplicationEvent event);
+
   // The engine's module of type T (constructed as T(Engine&) on first use).
   template <class T>
   T& Module() {
@@ -150,6 +163,7 @@ class Engine {
 
   std::map<std::type_index, std::unique_ptr<EngineModule>> modules_;
   std::vector<EngineModule*> moduleOrder_;
+  std::vector<std::pair<std::uint64_t, ApplicationListener>> appListeners_;
   std::unique_ptr<AssetManager> assets_;
   std::unique_ptr<SceneManager> scenes_;
   Engine* previous_ = nullptr;
