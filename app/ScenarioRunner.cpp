@@ -12,6 +12,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/input/ScriptedInput.h"
 #include "engine/save/PlainStore.h"
 #include "engine/save/SecureStore.h"
 #include "game/Game.h"
@@ -240,10 +241,76 @@ class Runner {
       if (Status s = MakeGame(); !s) return s;
       return game_->Start();
     }
-    if (op == "press" || op == "move" || op == "release" || op == "tap" || op == "drag" || op == "screenshot") {
-      return Error{"step '" + op + "' is not available in this build of the game"};
-    }
+    if (op == "press" || op == "move" || op == "release" || op == "tap" || op == "drag") return Touch(op, step);
+    if (op == "screenshot") return Error{"step 'screenshot' is not available in this build of the game"};
     return Error{"unknown step '" + op + "'"};
+  }
+
+  static Result<glm::vec2> Point(const JsonValue& step, const char* name) {
+    const JsonValue* v = JsonMember(step, name);
+    if (v == nullptr || !v->IsArray() || v->Size() != 2 || !(*v)[0].IsNumber() || !(*v)[1].IsNumber() ||
+        !std::isfinite((*v)[0].GetDouble()) || !std::isfinite((*v)[1].GetDouble())) {
+      return Error{Concat("\"", name, "\" must be [x, y]")};
+    }
+    return glm::vec2(static_cast<float>((*v)[0].GetDouble()), static_cast<float>((*v)[1].GetDouble()));
+  }
+
+  // Touches are played by the scripted input source; timed steps run frames until it is idle, so
+  // the game has seen every event when the next step starts.
+  Status Touch(const std::string& op, const JsonValue& step) {
+    engine::ScriptedInput* script = game_->Script();
+    if (script == nullptr) return Error{"this game takes no scripted touches"};
+    engine::InputSpace space = engine::InputSpace::World;
+    if (const JsonValue* s = JsonMember(step, "space")) {
+      const std::string name = s->IsString() ? s->GetString() : "";
+      if (name == "screen") {
+        space = engine::InputSpace::Screen;
+      } else if (name != "world") {
+        return Error{"\"space\" must be \"world\" or \"screen\""};
+      }
+    }
+    int finger = 0;
+    if (const JsonValue* f = JsonMember(step, "finger")) {
+      if (!f->IsInt() || f->GetInt() < 0 || f->GetInt() > 9) return Error{"\"finger\" must be an integer from 0 to 9"};
+      finger = f->GetInt();
+    }
+    Status queued;
+    if (op == "press") {
+      auto at = Point(step, "at");
+      if (!at) return Error{at.error()};
+      queued = script->Press(finger, *at, space);
+    } else if (op == "move") {
+      auto to = Point(step, "to");
+      if (!to) return Error{to.error()};
+      auto seconds = Number(step, "seconds", static_cast<double>(fixedDt_));
+      if (!seconds) return Error{seconds.error()};
+      queued = script->MoveTo(finger, *to, *seconds, space);
+    } else if (op == "release") {
+      queued = script->Release(finger);
+    } else if (op == "tap") {
+      auto at = Point(step, "at");
+      if (!at) return Error{at.error()};
+      auto seconds = Number(step, "seconds", 0.05);
+      if (!seconds) return Error{seconds.error()};
+      queued = script->Tap(*at, *seconds, space, finger);
+    } else {
+      auto from = Point(step, "from");
+      auto to = Point(step, "to");
+      if (!from) return Error{from.error()};
+      if (!to) return Error{to.error()};
+      auto seconds = Number(step, "seconds", 0.5);
+      auto hold = Number(step, "hold", 0.05);
+      if (!seconds) return Error{seconds.error()};
+      if (!hold) return Error{hold.error()};
+      queued = script->Drag(*from, *to, *seconds, *hold, space, finger);
+    }
+    if (!queued) return queued;
+    if (op == "press" || op == "release") return {};
+    // A generous bound: the gesture's own time plus a few frames for events held over.
+    const std::int64_t limit = FramesFor(60.0) + 10;
+    for (std::int64_t i = 0; i < limit && script->IsBusy(finger); ++i) game_->Frame();
+    if (script->IsBusy(finger)) return Error{"touch step did not finish"};
+    return {};
   }
 
   Status Until(const JsonValue& step, JsonWriter& w) {

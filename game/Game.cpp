@@ -1,6 +1,10 @@
 #include "game/Game.h"
 
+#include "engine/EngineComponents.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/input/ScriptedInput.h"
+#include "engine/render/Camera.h"
 #include "engine/core/Random.h"
 #include "engine/save/Preferences.h"
 #include "engine/scene/SceneManager.h"
@@ -28,6 +32,11 @@ engine::Result<std::unique_ptr<Game>> Game::Create(const GameOptions& options) {
   if (engine::Status opened = eng.Module<engine::Preferences>().Open(options.dataDir, std::move(key)); !opened) {
     return engine::Error{opened.error()};
   }
+  eng.Module<engine::Cameras>().SetScreenSize(options.screenWidth, options.screenHeight);
+  // Input reads its sources from the first frame on; scripted touches drive headless runs.
+  engine::Input& input = eng.Module<engine::Input>();
+  if (options.scriptedInput) game->script_ = &input.AddSource<engine::ScriptedInput>(eng);
+  engine::RegisterEngineComponents(eng.Scenes().Registry());
   RegisterGameComponents(eng.Scenes().Registry());
   return game;
 }

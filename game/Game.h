@@ -12,6 +12,7 @@
 
 namespace engine {
 class PlainStore;
+class ScriptedInput;
 class SecureStore;
 }  // namespace engine
 
@@ -26,6 +27,8 @@ struct GameOptions {
   // 64 hexadecimal digits: the key of the encrypted store, instead of the key file in the data folder.
   std::optional<std::string> secureKeyHex;
   std::string firstScene = "GameRoom1";
+  // Touches come from code (the scenario runner, tests) instead of a window.
+  bool scriptedInput = true;
 };
 
 // One run of the game: the engine with the game's components registered, the preference stores
@@ -42,6 +45,8 @@ class Game {
   engine::PlainStore& Plain();
   engine::SecureStore& Secure();
   const GameOptions& Options() const { return options_; }
+  // The scripted touch source; null when touches come from a window.
+  engine::ScriptedInput* Script() { return script_; }
 
   // Opens the first scene, as a player starting the game would.
   engine::Status Start();
@@ -62,4 +67,5 @@ class Game {
   std::unique_ptr<engine::Engine> engine_;
   bool started_ = false;
   std::function<bool()> roomLoaded_;
+  engine::ScriptedInput* script_ = nullptr;
 };

@@ -5,6 +5,7 @@
 #include "app/ScenarioRunner.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
+#include "engine/input/Input.h"
 #include "engine/save/PlainStore.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
@@ -21,6 +22,20 @@ struct Announcer : engine::Component {
   }
 };
 
+// Logs where fingers go down and come up, in world units rounded to tenths.
+struct TouchLogger : engine::Component {
+  void Update() override {
+    auto& input = node().GetScene()->GetEngine().Module<engine::Input>();
+    for (int i = 0; i < input.TouchCount(); ++i) {
+      const engine::Touch& t = input.GetTouch(i);
+      const glm::vec2 w = input.TouchWorldPosition(i);
+      const char* what = t.phase == engine::TouchPhase::Began ? "down" : t.IsEnding() ? "up" : nullptr;
+      if (what == nullptr) continue;
+      engine::LogLine() << what << " " << t.fingerId << " " << std::lround(w.x * 10) << "," << std::lround(w.y * 10);
+    }
+  }
+};
+
 class ScenarioRunnerTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -28,8 +43,13 @@ class ScenarioRunnerTest : public ::testing::Test {
     assets.Write("scenes/Small.json",
                  R"({"nodes": [{"name": "Announcer", "components": [{"type": "Announcer"}]}]})");
     options.assetDir = assets.Path();
+    assets.Write("scenes/Touchy.json", R"({"nodes": [
+        {"name": "Main Camera", "tag": "MainCamera", "position": [10, 0, -20], "components": [{"type": "Camera"}]},
+        {"name": "Logger", "components": [{"type": "TouchLogger"}]}]})");
+    options.assetDir = assets.Path();
     options.onGameCreated = [](Game& game) {
       game.GetEngine().Scenes().Registry().Register<Announcer>("Announcer");
+      game.GetEngine().Scenes().Registry().Register<TouchLogger>("TouchLogger");
     };
   }
 
@@ -110,6 +130,22 @@ TEST_F(ScenarioRunnerTest, UntilAdvancesToTheLogLineAndTimesOut) {
   EXPECT_EQ(engine::ToJsonString(*timedOut[1]), R"({"step":2,"error":"no log line containing \"Never said\" within 0.5 s"})");
 }
 
+TEST_F(ScenarioRunnerTest, TouchStepsReachTheGameInWorldAndScreenSpace) {
+  auto lines = Run(R"({"screen": [1280, 720], "steps": [
+      {"do": "load", "scene": "Touchy"},
+      {"do": "drag", "from": [9, 1], "to": [12, -2], "seconds": 0.3},
+      {"do": "tap", "at": [640, 360], "space": "screen"},
+      {"do": "press", "at": [8, 0], "finger": 1},
+      {"do": "move", "to": [8, 3], "seconds": 0.2, "finger": 1},
+      {"do": "release", "finger": 1},
+      {"do": "frames", "count": 2},
+      {"do": "dump", "what": "log"}]})");
+  ASSERT_EQ(lines.size(), 8u);
+  const std::string log = engine::ToJsonString((*lines[7])["log"]);
+  // The camera looks at x = 10: the screen centre is world (10, 0).
+  EXPECT_EQ(log, R"(["down 0 90,10","up 0 120,-20","down 0 100,0","up 0 100,0","down 1 80,0","up 1 80,30"])");
+}
+
 TEST_F(ScenarioRunnerTest, BadStepsAndFilesFailWithAnErrorLine) {
   const struct {
     const char* name;
@@ -123,6 +159,9 @@ TEST_F(ScenarioRunnerTest, BadStepsAndFilesFailWithAnErrorLine) {
        R"({"step":1,"error":"\"store\" must be \"plain\" or \"secure\""})"},
       {"missing scene", R"({"steps": [{"do": "load", "scene": "Attic"}]})",
        R"({"step":1,"error":"TEMPLATE: no file 'scenes/Attic.json' for scene 'Attic'"})"},
+      {"touch without a point", R"({"steps": [{"do": "tap"}]})", R"({"step":1,"error":"\"at\" must be [x, y]"})"},
+      {"bad space", R"({"steps": [{"do": "tap", "at": [0, 0], "space": "moon"}]})",
+       R"({"step":1,"error":"\"space\" must be \"world\" or \"screen\""})"},
       {"not json", "{", R"({"step":0,"error":"scenario: invalid JSON at line 1, column 2: Missing a name for object member."})"},
       {"bad header", R"({"fixedDt": 0, "steps": []})",
        R"({"step":0,"error":"scenario: \"fixedDt\" must be a number of seconds above 0 and at most 1"})"},
