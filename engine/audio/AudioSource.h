@@ -7,8 +7,8 @@
 
 namespace engine {
 
-// One sound channel: playing a new clip replaces the one that plays. The audio module does the
-// playing (a device where there is one, a silent recorder in headless runs and tests).
+// One sound channel: playing a new clip replaces the one that plays. The engine's Audio module does
+// the playing (a device where there is one, a silent recorder in headless runs and tests).
 class AudioSource : public Component {
  public:
   template <class Self>
@@ -24,25 +24,24 @@ class AudioSource : public Component {
   bool Loop() const { return loop_; }
   void SetLoop(bool loop) { loop_ = loop; }
   float Volume() const { return volume_; }
-  void SetVolume(float volume) { volume_ = volume < 0.0f ? 0.0f : (volume > 1.0f ? 1.0f : volume); }
+  void SetVolume(float volume);
   bool PlayOnAwake() const { return playOnAwake_; }
 
-  // Starts the current clip from its beginning (replacing whatever this source played).
+  // Starts the current clip from its beginning, replacing whatever this source played.
   void Play();
   void Stop();
   bool IsPlaying() const;
 
-  // Set by the audio module when a clip ends by itself; counts every Play for headless checks.
-  void MarkStopped() { playing_ = false; }
-  std::uint64_t PlayCount() const { return playCount_; }
+ protected:
+  void Awake() override;
+  void OnDisable() override;
+  void OnDestroy() override;
 
  private:
   AssetRef clip_;
   bool loop_ = false;
   float volume_ = 1.0f;
   bool playOnAwake_ = false;
-  bool playing_ = false;
-  std::uint64_t playCount_ = 0;
 };
 
 }  // namespace engine

@@ -1,0 +1,131 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <fstream>
+
+#include "engine/audio/Audio.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/core/Log.h"
+#include "tests/support/TestSupport.h"
+
+namespace {
+
+using engine::Audio;
+using engine::AudioSource;
+using Kind = engine::SilentAudioBackend::Event::Kind;
+
+// A mono 8 kHz 8-bit WAV of the given length.
+void WriteWav(const std::filesystem::path& path, double seconds) {
+  const std::uint32_t rate = 8000;
+  const auto samples = static_cast<std::uint32_t>(seconds * rate);
+  std::ofstream out(path, std::ios::binary);
+  auto u32 = [&out](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
+  auto u16 = [&out](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
+  out.write("RIFF", 4);
+  u32(36 + samples);
+  out.write("WAVEfmt ", 8);
+  u32(16);
+  u16(1);
+  u16(1);
+  u32(rate);
+  u32(rate);
+  u16(1);
+  u16(8);
+  out.write("data", 4);
+  u32(samples);
+  for (std::uint32_t i = 0; i < samples; ++i) out.put(static_cast<char>(128));
+}
+
+class AudioTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    std::filesystem::create_directories(dir.Path() / "audio");
+    WriteWav(dir.Path() / "audio" / "pop.wav", 0.5);
+    WriteWav(dir.Path() / "audio" / "water.wav", 2.0);
+    f = std::make_unique<testsupport::EngineFixture>(dir.Path());
+  }
+  Audio& audio() { return f->engine.Module<Audio>(); }
+  const std::vector<engine::SilentAudioBackend::Event>& events() { return audio().Silent()->Events(); }
+
+  testsupport::TempDir dir;
+  std::unique_ptr<testsupport::EngineFixture> f;
+};
+
+TEST_F(AudioTest, ANewClipOnOneSourceReplacesThePlayingOne) {
+  auto* source = f->scene->CreateNode("Tap")->AddComponent<AudioSource>();
+  source->SetClip({"audio/water"});
+  source->SetLoop(true);
+  source->Play();
+  f->engine.RunFrames(3);
+  EXPECT_TRUE(source->IsPlaying());
+  source->SetClip({"audio/pop"});
+  source->SetLoop(false);
+  source->Play();
+  ASSERT_EQ(events().size(), 3u);
+  EXPECT_EQ(events()[0].kind, Kind::Play);
+  EXPECT_EQ(events()[0].key, "audio/water");
+  EXPECT_TRUE(events()[0].loop);
+  EXPECT_EQ(events()[1].kind, Kind::Stop) << "the old clip stops before the new one starts";
+  EXPECT_EQ(events()[1].key, "audio/water");
+  EXPECT_EQ(events()[2].kind, Kind::Play);
+  EXPECT_EQ(events()[2].key, "audio/pop");
+  // Half a second at 60 frames per second: still playing after 29 frames, done after 31.
+  f->engine.RunFrames(29);
+  EXPECT_TRUE(source->IsPlaying());
+  f->engine.RunFrames(2);
+  EXPECT_FALSE(source->IsPlaying());
+}
+
+TEST_F(AudioTest, SourcesStopWhenDisabledOrDestroyed) {
+  auto* a = f->scene->CreateNode("A")->AddComponent<AudioSource>();
+  auto* b = f->scene->CreateNode("B")->AddComponent<AudioSource>();
+  a->SetClip({"audio/water"});
+  a->SetLoop(true);
+  b->SetClip({"audio/water"});
+  b->SetLoop(true);
+  a->Play();
+  b->Play();
+  a->node().SetActive(false);
+  engine::Destroy(b->GetNode());
+  f->engine.Frame();
+  int stops = 0;
+  for (const auto& e : events()) stops += e.kind == Kind::Stop ? 1 : 0;
+  EXPECT_EQ(stops, 2);
+}
+
+TEST_F(AudioTest, TheListenerSwitchSilencesEverything) {
+  auto* source = f->scene->CreateNode("A")->AddComponent<AudioSource>();
+  source->SetClip({"audio/pop"});
+  audio().SetListenerEnabled(false);
+  source->Play();
+  audio().PlayMusic("audio/water");
+  audio().SetListenerEnabled(true);
+  source->Play();
+  ASSERT_GE(events().size(), 3u);
+  EXPECT_TRUE(events()[0].muted);
+  EXPECT_TRUE(events()[1].muted);
+  EXPECT_FALSE(events().back().muted);
+  EXPECT_EQ(audio().Silent()->MusicKey(), "audio/water");
+}
+
+TEST_F(AudioTest, AMissingClipIsLoggedOnceAndSilent) {
+  engine::LogCapture log;
+  auto* source = f->scene->CreateNode("A")->AddComponent<AudioSource>();
+  source->SetClip({"audio/nothing"});
+  source->Play();
+  source->Play();
+  EXPECT_FALSE(source->IsPlaying());
+  EXPECT_TRUE(events().empty());
+  EXPECT_EQ(log.Lines(), std::vector<std::string>{"AUDIO: no clip for key 'audio/nothing'"});
+}
+
+TEST_F(AudioTest, MusicHasItsOwnVolume) {
+  audio().SetMusicVolume(1.5f);
+  EXPECT_FLOAT_EQ(audio().MusicVolume(), 1.0f);
+  audio().SetMusicVolume(0.25f);
+  audio().PlayMusic("audio/water");
+  EXPECT_FLOAT_EQ(events().back().volume, 0.25f);
+  EXPECT_FLOAT_EQ(audio().Silent()->MusicVolume(), 0.25f);
+}
+
+}  // namespace
