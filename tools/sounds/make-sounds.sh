@@ -1,0 +1,65 @@
+#!/usr/bin/env bash
+# Synthesises the game's short interface and object sounds with sox and writes them as small
+# mono OGG files under assets/audio/. Every clip is our own: plain oscillators and filtered
+# noise, no recordings. Run again after changing a recipe; the output is repeatable (-R).
+#   tools/sounds/make-sounds.sh [OUT_DIR]     (default: assets/audio beside this script's repo)
+set -euo pipefail
+
+here="$(cd "$(dirname "$0")/../.." && pwd)"
+out="${1:-$here/assets/audio}"
+mkdir -p "$out"
+command -v sox >/dev/null || { echo "make-sounds: sox is needed (apt-get install sox libsox-fmt-vorbis)" >&2; exit 1; }
+
+tmp="$(mktemp -d)"
+trap 'rm -rf "$tmp"' EXIT
+rate=44100
+sx() { sox -R "$@"; }
+# Final step for every clip: mono, 22.05 kHz, OGG Vorbis quality 3, no clipping.
+finish() { sx "$1" -r 22050 -c 1 -C 3 "$out/$2.ogg" gain -n -1 ${3:-}; }
+
+# ui-click: a short, soft wooden tick.
+sx -n -r $rate -c 1 "$tmp/a.wav" synth 0.045 sine 1500 sine 2250 fade q 0.002 0.045 0.035 vol 0.7
+finish "$tmp/a.wav" ui-click "gain -6"
+
+# pick-up: a quick rising slide, like lifting something light.
+sx -n -r $rate -c 1 "$tmp/a.wav" synth 0.13 sine 420-940 fade h 0.005 0.13 0.07
+finish "$tmp/a.wav" pick-up "gain -4"
+
+# drop: a falling soft thump with a little texture.
+sx -n -r $rate -c 1 "$tmp/t.wav" synth 0.18 sine 260-90 fade q 0.003 0.18 0.14
+sx -n -r $rate -c 1 "$tmp/n.wav" synth 0.06 brownnoise fade q 0.001 0.06 0.05 vol 0.35
+sx -m "$tmp/t.wav" "$tmp/n.wav" "$tmp/a.wav"
+finish "$tmp/a.wav" drop "gain -3"
+
+# switch-on: two bright blips going up.
+sx -n -r $rate -c 1 "$tmp/1.wav" synth 0.07 square 660 lowpass 3000 fade q 0.003 0.07 0.03
+sx -n -r $rate -c 1 "$tmp/2.wav" synth 0.09 square 990 lowpass 3000 fade q 0.003 0.09 0.05
+sx "$tmp/1.wav" "$tmp/2.wav" "$tmp/a.wav"
+finish "$tmp/a.wav" switch-on "gain -8"
+
+# switch-off: the same two blips going down.
+sx "$tmp/2.wav" "$tmp/1.wav" "$tmp/a.wav"
+finish "$tmp/a.wav" switch-off "gain -8"
+
+# water-running: filtered noise with a slow wobble; 2 s, faded at both ends so it loops softly.
+sx -n -r $rate -c 1 "$tmp/a.wav" synth 2.0 pinknoise highpass 300 lowpass 2500 tremolo 7 25 fade q 0.08 2.0 0.08
+finish "$tmp/a.wav" water-running "gain -6"
+
+# door-open: a short creak (a wobbling low tone) ending on a latch click.
+sx -n -r $rate -c 1 "$tmp/c.wav" synth 0.35 sawtooth 180-320 lowpass 1200 tremolo 28 60 fade q 0.02 0.35 0.08 vol 0.5
+sx -n -r $rate -c 1 "$tmp/k.wav" synth 0.03 square 1800 fade q 0.001 0.03 0.02 vol 0.4
+sx "$tmp/c.wav" "$tmp/k.wav" "$tmp/a.wav"
+finish "$tmp/a.wav" door-open "gain -4"
+
+# door-close: a latch click, then a low wooden thud.
+sx -n -r $rate -c 1 "$tmp/d.wav" synth 0.22 sine 120-60 fade q 0.002 0.22 0.18
+sx -n -r $rate -c 1 "$tmp/n.wav" synth 0.08 brownnoise lowpass 900 fade q 0.001 0.08 0.07 vol 0.6
+sx -m "$tmp/d.wav" "$tmp/n.wav" "$tmp/t.wav"
+sx "$tmp/k.wav" "$tmp/t.wav" "$tmp/a.wav"
+finish "$tmp/a.wav" door-close "gain -2"
+
+# pop: a tiny bubble.
+sx -n -r $rate -c 1 "$tmp/a.wav" synth 0.07 sine 500-1500 fade q 0.001 0.07 0.05
+finish "$tmp/a.wav" pop "gain -4"
+
+ls -l "$out"/*.ogg

@@ -1,0 +1,13 @@
+#pragma once
+
+#include <optional>
+#include <vector>
+
+#include "tools/validate/ContentValidator.h"
+
+namespace validate {
+
+// The game's object catalogue (number and name of every kind), or nothing while the game has none.
+std::optional<std::vector<CatalogueKind>> GameCatalogue();
+
+}  // namespace validate
