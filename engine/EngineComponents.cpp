@@ -1,6 +1,7 @@
 #include "engine/EngineComponents.h"
 
 #include "engine/audio/AudioSource.h"
+#include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Camera.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/render/SpriteMask.h"
@@ -10,6 +11,7 @@ namespace engine {
 
 void RegisterEngineComponents(ComponentRegistry& registry) {
   RegisterCameraComponents(registry);
+  RegisterPhysicsComponents(registry);
   registry.Register<SortingGroup>("SortingGroup");
   registry.Register<SpriteMask>("SpriteMask");
   registry.Register<AudioSource>("AudioSource");

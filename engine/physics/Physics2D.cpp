@@ -1,0 +1,799 @@
+#include "engine/physics/Physics2D.h"
+
+#include <algorithm>
+#include <cmath>
+#include <glm/gtc/quaternion.hpp>
+#include <unordered_set>
+
+#include "engine/core/Log.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/ConvexDecomposition.h"
+#include "engine/physics/PhysicsInternal.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/Node.h"
+
+namespace engine {
+namespace physics_detail {
+namespace {
+
+constexpr float kFriction = 0.4f;
+constexpr int kVelocityIterations = 8;
+constexpr int kPositionIterations = 3;
+constexpr float kPi = 3.14159265358979f;
+
+bool Finite(const b2Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
+
+// Float noise from writing a body back to its node must not rebuild the shapes every step.
+bool Close(const Affine2& x, const Affine2& y) {
+  const float tolerance = 1e-5f * std::max(1.0f, std::max(std::fabs(x.t.x), std::fabs(x.t.y)));
+  for (int c = 0; c < 2; ++c) {
+    for (int r = 0; r < 2; ++r) {
+      if (std::fabs(x.a[c][r] - y.a[c][r]) > 1e-5f) return false;
+    }
+  }
+  return std::fabs(x.t.x - y.t.x) <= tolerance && std::fabs(x.t.y - y.t.y) <= tolerance;
+}
+
+// Nodes of moving objects get their depth (z) rewritten every frame; the float round trip through
+// a parent may leave the last bit of x or y different. That is no move: no teleport, no waking.
+bool SameTransform(const b2Transform& a, const b2Transform& b) {
+  const float tolerance = 1e-6f * std::max(1.0f, std::max(std::fabs(a.p.x), std::fabs(a.p.y)));
+  return std::fabs(a.p.x - b.p.x) <= tolerance && std::fabs(a.p.y - b.p.y) <= tolerance &&
+         std::fabs(a.q.c - b.q.c) <= 1e-6f && std::fabs(a.q.s - b.q.s) <= 1e-6f;
+}
+
+// The shapes' own radius: Box2D gives polygons and edges a collision skin that a trigger test
+// should not see.
+float TrueRadius(const b2Fixture& f) { return f.GetType() == b2Shape::e_circle ? f.GetShape()->m_radius : 0.0f; }
+
+bool ShapesOverlap(b2Fixture& f, b2Fixture& g) {
+  b2DistanceInput input;
+  input.proxyA.Set(f.GetShape(), 0);
+  input.proxyB.Set(g.GetShape(), 0);
+  input.transformA = f.GetBody()->GetTransform();
+  input.transformB = g.GetBody()->GetTransform();
+  input.useRadii = false;
+  b2SimplexCache cache;
+  cache.count = 0;
+  b2DistanceOutput output;
+  b2Distance(&output, &cache, &input);
+  return output.distance <= TrueRadius(f) + TrueRadius(g) + 10.0f * b2_epsilon;
+}
+
+struct PairHash {
+  std::size_t operator()(const std::pair<InstanceId, InstanceId>& p) const {
+    return std::hash<InstanceId>()(p.first) * 1000003u ^ std::hash<InstanceId>()(p.second);
+  }
+};
+
+class FixtureCollector final : public b2QueryCallback {
+ public:
+  explicit FixtureCollector(std::vector<b2Fixture*>& out) : out_(&out) {}
+  bool ReportFixture(b2Fixture* fixture) override {
+    out_->push_back(fixture);
+    return true;
+  }
+
+ private:
+  std::vector<b2Fixture*>* out_;
+};
+
+}  // namespace
+
+Affine2 NodeAffine(const Node& node) {
+  const glm::mat4& m = node.LocalToWorld();
+  Affine2 out;
+  out.a = glm::mat2(m[0][0], m[0][1], m[1][0], m[1][1]);
+  out.t = {m[3][0], m[3][1]};
+  return out;
+}
+
+b2Transform FrameOf(const Affine2& m) {
+  const glm::vec2 up = m.a[1];
+  const float angle = glm::dot(up, up) > 1e-12f ? std::atan2(-up.x, up.y) : std::atan2(m.a[0].y, m.a[0].x);
+  return b2Transform(ToB2(m.t), b2Rot(angle));
+}
+
+Affine2 Relative(const b2Transform& frame, const Affine2& m) {
+  const glm::mat2 inverse(frame.q.c, -frame.q.s, frame.q.s, frame.q.c);
+  Affine2 out;
+  out.a = inverse * m.a;
+  out.t = inverse * (m.t - ToGlm(frame.p));
+  return out;
+}
+
+bool LayerFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
+  // Trigger overlaps are found by our own pass after the step; Box2D need not track sensors.
+  if (a->IsSensor() || b->IsSensor()) return false;
+  const ColliderProxy* pa = ProxyOf(a);
+  const ColliderProxy* pb = ProxyOf(b);
+  if (pa == nullptr || pb == nullptr) return true;
+  return ((*matrix_)[static_cast<std::size_t>(pa->layer)] >> pb->layer & 1u) != 0;
+}
+
+World::World(Physics2D& physics) : owner(physics), layerMatrix{}, filter(layerMatrix), world(b2Vec2(0.0f, -9.81f)) {
+  layerMatrix.fill(0xFFFFFFFFu);
+  world.SetContactFilter(&filter);
+  world.SetAllowSleeping(true);
+}
+
+World::~World() {
+  // Components that outlive the world (never in normal runs: scenes go first) must not reach it.
+  for (auto& b : bodies) {
+    if (b->rigidbody != nullptr) {
+      b->rigidbody->proxy_ = nullptr;
+      b->rigidbody->physics_ = nullptr;
+    }
+  }
+  for (auto& c : colliders) {
+    c->collider->proxy_ = nullptr;
+    c->collider->physics_ = nullptr;
+  }
+}
+
+// --- bodies ---
+
+void World::AddBody(Rigidbody2D& rb) {
+  if (rb.proxy_ != nullptr) return;
+  Node& node = rb.node();
+  if (bodyByNode.count(&node) != 0) {
+    LogLine() << "PHYSICS: a second Rigidbody2D on '" << node.Path() << "' is ignored";
+    return;
+  }
+  auto proxy = std::make_unique<BodyProxy>();
+  proxy->rigidbody = &rb;
+  proxy->node = &node;
+  b2Transform frame = FrameOf(NodeAffine(node));
+  if (!Finite(frame.p)) frame.SetIdentity();
+  b2BodyDef def;
+  def.type = ToB2Type(rb.bodyType_);
+  def.position = frame.p;
+  def.angle = frame.q.GetAngle();
+  def.linearVelocity = ToB2(rb.velocity_);
+  def.angularVelocity = rb.angularVelocity_ * kPi / 180.0f;
+  def.gravityScale = rb.gravityScale_;
+  def.linearDamping = rb.linearDrag_;
+  def.angularDamping = rb.angularDrag_;
+  def.fixedRotation = rb.freezeRotation_;
+  def.enabled = rb.IsActiveAndEnabled() && rb.simulated_;
+  proxy->body = world.CreateBody(&def);
+  proxy->syncedVersion = node.TransformVersion();
+  proxy->index = bodies.size();
+  rb.proxy_ = proxy.get();
+  bodyByNode[&node] = proxy.get();
+  bodies.push_back(std::move(proxy));
+  ++epoch;
+  ApplyMass(*rb.proxy_);
+}
+
+void World::RemoveBody(Rigidbody2D& rb) {
+  BodyProxy* p = rb.proxy_;
+  if (p == nullptr) return;
+  rb.velocity_ = ToGlm(p->body->GetLinearVelocity());
+  rb.angularVelocity_ = p->body->GetAngularVelocity() * 180.0f / kPi;
+  // Box2D takes the fixtures with the body; the colliders find a new home at the next sync.
+  for (ColliderProxy* c : p->colliders) {
+    c->fixtures.clear();
+    c->body = nullptr;
+    c->shapeDirty = true;
+  }
+  world.DestroyBody(p->body);
+  bodyByNode.erase(p->node);
+  const std::size_t index = p->index;
+  if (index + 1 != bodies.size()) {
+    bodies[index] = std::move(bodies.back());
+    bodies[index]->index = index;
+  }
+  bodies.pop_back();
+  rb.proxy_ = nullptr;
+  ++epoch;
+}
+
+void World::ApplyMass(BodyProxy& b) {
+  b.massDirty = false;
+  if (b.rigidbody == nullptr) return;
+  b2Body* body = b.body;
+  // Fixtures get one density so that the body weighs what was authored, and Box2D still finds
+  // the centre and inertia itself.
+  float area = 0.0f;
+  for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+    if (f->IsSensor()) continue;
+    b2MassData md;
+    f->GetShape()->ComputeMass(&md, 1.0f);
+    area += md.mass;
+  }
+  const float mass = std::max(b.rigidbody->mass_, 1e-4f);
+  const float density = area > 0.0f ? mass / area : 0.0f;
+  for (b2Fixture* f = body->GetFixtureList(); f != nullptr; f = f->GetNext()) {
+    f->SetDensity(f->IsSensor() ? 0.0f : density);
+  }
+  body->ResetMassData();
+  if (area <= 0.0f && body->GetType() == b2_dynamicBody) {
+    b2MassData md;
+    md.mass = mass;
+    md.center.SetZero();
+    md.I = 0.0f;
+    body->SetMassData(&md);
+  }
+}
+
+// --- colliders ---
+
+void World::AddCollider(Collider2D& collider) {
+  if (collider.proxy_ != nullptr) return;
+  auto proxy = std::make_unique<ColliderProxy>();
+  proxy->collider = &collider;
+  proxy->node = &collider.node();
+  proxy->id = collider.GetInstanceID();
+  proxy->layer = proxy->node->Layer();
+  proxy->trigger = collider.isTrigger_;
+  proxy->index = colliders.size();
+  collider.proxy_ = proxy.get();
+  colliders.push_back(std::move(proxy));
+}
+
+void World::RemoveCollider(Collider2D& collider, bool notify) {
+  ColliderProxy* p = collider.proxy_;
+  if (p == nullptr) return;
+  DestroyFixtures(*p);
+  if (p->body != nullptr) std::erase(p->body->colliders, p);
+  if (p->ownBody) world.DestroyBody(p->ownBody->body);
+  p->ownBody.reset();
+  p->body = nullptr;
+
+  const InstanceId id = p->id;
+  std::erase_if(pairs, [&](const TriggerPair& pair) {
+    if (pair.a != id && pair.b != id) return false;
+    if (notify) events.push_back(TriggerEvent{TriggerKind::Exit, pair});
+    return true;
+  });
+
+  if (p->movedPass == triggerPass) std::erase(moved, p);
+
+  const std::size_t index = p->index;
+  collider.proxy_ = nullptr;
+  if (index + 1 != colliders.size()) {
+    colliders[index] = std::move(colliders.back());
+    colliders[index]->index = index;
+  }
+  colliders.pop_back();
+}
+
+void World::DestroyFixtures(ColliderProxy& p) {
+  if (p.fixtures.empty()) return;
+  if (p.body != nullptr) {
+    for (b2Fixture* f : p.fixtures) p.body->body->DestroyFixture(f);
+    if (p.body->rigidbody != nullptr) p.body->massDirty = true;
+  }
+  p.fixtures.clear();
+}
+
+BodyProxy* World::ResolveOwner(const ColliderProxy& p) const {
+  for (const Node* n = p.node; n != nullptr; n = n->Parent()) {
+    auto it = bodyByNode.find(n);
+    if (it != bodyByNode.end()) return it->second;
+  }
+  return nullptr;
+}
+
+void World::AttachTo(ColliderProxy& p, BodyProxy* target) {
+  if (target == nullptr && p.ownBody && p.body == p.ownBody.get()) return;
+  if (target != nullptr && p.body == target) return;
+  DestroyFixtures(p);
+  if (p.body != nullptr) std::erase(p.body->colliders, &p);
+  if (p.ownBody) {
+    world.DestroyBody(p.ownBody->body);
+    p.ownBody.reset();
+  }
+  if (target == nullptr) {
+    b2Transform frame = FrameOf(NodeAffine(*p.node));
+    if (!Finite(frame.p)) frame.SetIdentity();
+    b2BodyDef def;
+    def.type = b2_staticBody;
+    def.position = frame.p;
+    def.angle = frame.q.GetAngle();
+    p.ownBody = std::make_unique<BodyProxy>();
+    p.ownBody->node = p.node;
+    p.ownBody->body = world.CreateBody(&def);
+    target = p.ownBody.get();
+  }
+  p.body = target;
+  target->colliders.push_back(&p);
+  p.shapeDirty = true;
+}
+
+void World::SyncCollider(ColliderProxy& p) {
+  Node& node = *p.node;
+  const std::uint64_t version = node.TransformVersion();
+  if (version != p.syncedVersion || p.resolvedEpoch != epoch || p.body == nullptr) {
+    // A move may also be a new parent: look for the owning body again.
+    AttachTo(p, ResolveOwner(p));
+    p.resolvedEpoch = epoch;
+    p.syncedVersion = version;
+    const Affine2 world2 = NodeAffine(node);
+    if (p.ownBody) {
+      const b2Transform frame = FrameOf(world2);
+      if (Finite(frame.p) && !SameTransform(frame, p.ownBody->body->GetTransform())) {
+        p.ownBody->body->SetTransform(frame.p, frame.q.GetAngle());
+        MarkMoved(p);
+      }
+    }
+    if (!Close(Relative(p.body->body->GetTransform(), world2), p.builtRelative)) p.shapeDirty = true;
+  }
+  if (node.Layer() != p.layer) {
+    p.layer = node.Layer();
+    for (b2Fixture* f : p.fixtures) f->Refilter();
+    MarkMoved(p);
+  }
+  if (p.shapeDirty) BuildFixtures(p);
+}
+
+void World::MarkMoved(ColliderProxy& p) {
+  if (p.movedPass == triggerPass) return;
+  p.movedPass = triggerPass;
+  moved.push_back(&p);
+}
+
+void World::MarkBodyMoved(BodyProxy& b) {
+  for (ColliderProxy* c : b.colliders) MarkMoved(*c);
+}
+
+void World::Report(Collider2D& collider, const std::string& problem, const std::string& key) {
+  // Once per problem: a scale animated through tiny values is one episode, not a line per step.
+  const std::string& seen = key.empty() ? problem : key;
+  if (collider.reportedProblem_ == seen) return;
+  collider.reportedProblem_ = seen;
+  LogLine() << "PHYSICS: " << collider.TypeName() << " on '" << collider.node().Path() << "' " << problem
+            << " (collider ignored)";
+}
+
+void World::BuildFixtures(ColliderProxy& p) {
+  DestroyFixtures(p);
+  MarkMoved(p);
+  p.shapeDirty = false;
+  p.trigger = p.collider->isTrigger_;
+  b2Body* body = p.body->body;
+  const Affine2 rel = Relative(body->GetTransform(), NodeAffine(*p.node));
+  p.builtRelative = rel;
+
+  std::vector<LocalShape2D> shapes;
+  if (Status status = p.collider->BuildLocalShapes(shapes); !status) {
+    Report(*p.collider, status.error());
+    return;
+  }
+
+  b2FixtureDef def;
+  def.friction = kFriction;
+  def.restitution = 0.0f;
+  def.isSensor = p.trigger;
+  def.density = p.trigger ? 0.0f : 1.0f;
+  def.userData.pointer = reinterpret_cast<std::uintptr_t>(&p);
+  auto finite = [](const glm::vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); };
+
+  for (const LocalShape2D& shape : shapes) {
+    switch (shape.kind) {
+      case LocalShape2D::Kind::Circle: {
+        const glm::vec2 center = rel.Apply(shape.center);
+        const float scale = std::max(glm::length(rel.a[0]), glm::length(rel.a[1]));
+        const float radius = shape.radius * scale;
+        if (!finite(center) || !(radius >= ShapeLimits2D::kMinRadius) || !std::isfinite(radius)) break;
+        b2CircleShape circle;
+        circle.m_p = ToB2(center);
+        circle.m_radius = radius;
+        def.shape = &circle;
+        p.fixtures.push_back(body->CreateFixture(&def));
+        break;
+      }
+      case LocalShape2D::Kind::Polygon: {
+        std::vector<glm::vec2> points;
+        points.reserve(shape.points.size());
+        bool ok = true;
+        for (const glm::vec2& q : shape.points) {
+          points.push_back(rel.Apply(q));
+          ok = ok && finite(points.back());
+        }
+        if (!ok) break;
+        // Our own hull with stricter welding than Box2D's, so that Set() never meets a shape it
+        // would abort on.
+        const std::vector<glm::vec2> hull = ConvexHull2D(points);
+        if (hull.size() < 3 || static_cast<int>(hull.size()) > ShapeLimits2D::kMaxPolygonVertices ||
+            std::fabs(SignedArea2D(hull)) < ShapeLimits2D::kMinArea) {
+          break;
+        }
+        b2Vec2 vertices[b2_maxPolygonVertices];
+        for (std::size_t i = 0; i < hull.size(); ++i) vertices[i] = ToB2(hull[i]);
+        b2PolygonShape polygon;
+        polygon.Set(vertices, static_cast<int32>(hull.size()));
+        def.shape = &polygon;
+        p.fixtures.push_back(body->CreateFixture(&def));
+        break;
+      }
+      case LocalShape2D::Kind::Segment: {
+        if (shape.points.size() != 2) break;
+        const glm::vec2 a = rel.Apply(shape.points[0]);
+        const glm::vec2 b = rel.Apply(shape.points[1]);
+        if (!finite(a) || !finite(b) || glm::length(b - a) < ShapeLimits2D::kWeldDistance) break;
+        b2EdgeShape edge;
+        edge.SetTwoSided(ToB2(a), ToB2(b));
+        def.shape = &edge;
+        p.fixtures.push_back(body->CreateFixture(&def));
+        break;
+      }
+    }
+  }
+  if (p.fixtures.empty() && !shapes.empty()) {
+    Report(*p.collider,
+           Concat("has no area at its node's scale (", glm::length(rel.a[0]), ", ", glm::length(rel.a[1]), ")"),
+           "scale");
+  } else {
+    p.collider->reportedProblem_.clear();
+  }
+  if (p.body->rigidbody != nullptr) p.body->massDirty = true;
+}
+
+void World::Sync(bool forQuery) {
+  for (auto& b : bodies) {
+    Node& node = *b->node;
+    const std::uint64_t version = node.TransformVersion();
+    if (version == b->syncedVersion) continue;
+    b->syncedVersion = version;
+    const b2Transform frame = FrameOf(NodeAffine(node));
+    if (!Finite(frame.p) || SameTransform(frame, b->body->GetTransform())) continue;
+    b->body->SetTransform(frame.p, frame.q.GetAngle());
+    if (b->body->GetType() == b2_dynamicBody) b->body->SetAwake(true);
+    MarkBodyMoved(*b);
+  }
+  for (std::size_t i = 0; i < colliders.size(); ++i) {
+    ColliderProxy& p = *colliders[i];
+    // Most colliders rest: one look at the node and out.
+    if (p.node->TransformVersion() == p.syncedVersion && p.resolvedEpoch == epoch && !p.shapeDirty &&
+        p.body != nullptr && (forQuery || p.node->Layer() == p.layer)) {
+      continue;
+    }
+    SyncCollider(p);
+  }
+  for (auto& b : bodies) {
+    if (b->massDirty) ApplyMass(*b);
+  }
+  if (filterDirty && !forQuery) {
+    filterDirty = false;
+    fullTriggerPass = true;
+    for (auto& c : colliders) {
+      for (b2Fixture* f : c->fixtures) f->Refilter();
+    }
+  }
+}
+
+void World::WriteBack() {
+  for (auto& b : bodies) {
+    b2Body* body = b->body;
+    if (body->GetType() == b2_staticBody || !body->IsEnabled() || !body->IsAwake()) continue;
+    // A resting kinematic body only ever follows its node.
+    if (body->GetType() == b2_kinematicBody && body->GetLinearVelocity().LengthSquared() == 0.0f &&
+        body->GetAngularVelocity() == 0.0f) {
+      continue;
+    }
+    Node& node = *b->node;
+    const b2Transform& xf = body->GetTransform();
+    const glm::vec3 position = node.Position();
+    if (position.x != xf.p.x || position.y != xf.p.y) node.SetPosition({xf.p.x, xf.p.y, position.z});
+    if (!body->IsFixedRotation()) {
+      float delta = body->GetAngle() - FrameOf(NodeAffine(node)).q.GetAngle();
+      delta = std::remainder(delta, 2.0f * kPi);
+      // A turn about the world z axis turns the picture the same way, mirrored node or not.
+      if (std::fabs(delta) > 1e-6f)
+        node.SetRotation(glm::angleAxis(delta, glm::vec3(0.0f, 0.0f, 1.0f)) * node.Rotation());
+    }
+    b->syncedVersion = node.TransformVersion();
+    MarkBodyMoved(*b);
+  }
+}
+
+void World::FindTriggerPairs() {
+  // Only colliders that moved or changed since the last pass can start or end an overlap; the
+  // pairs of the others carry over untouched. After a change of the layer matrix, all of them.
+  if (fullTriggerPass) {
+    fullTriggerPass = false;
+    for (auto& c : colliders) MarkMoved(*c);
+  }
+  std::vector<TriggerPair> found;
+  for (const TriggerPair& pair : pairs) {
+    const ColliderProxy* a = pair.ca.Get() != nullptr ? pair.ca->proxy_ : nullptr;
+    const ColliderProxy* b = pair.cb.Get() != nullptr ? pair.cb->proxy_ : nullptr;
+    if (a != nullptr && b != nullptr && a->movedPass != triggerPass && b->movedPass != triggerPass)
+      found.push_back(pair);
+  }
+  std::unordered_set<std::pair<InstanceId, InstanceId>, PairHash> seen;
+  std::vector<b2Fixture*> candidates;
+  FixtureCollector collector(candidates);
+  for (ColliderProxy* cp : moved) {
+    ColliderProxy& c = *cp;
+    if (c.fixtures.empty() || c.body == nullptr || !c.body->body->IsEnabled()) continue;
+    for (b2Fixture* f : c.fixtures) {
+      candidates.clear();
+      world.QueryAABB(&collector, f->GetAABB(0));
+      for (b2Fixture* g : candidates) {
+        ColliderProxy* d = ProxyOf(g);
+        if (d == nullptr || d == &c || (!c.trigger && !d->trigger) || g->GetBody() == f->GetBody()) continue;
+        if (!LayersCollide(c.layer, d->layer)) continue;
+        const bool cFirst = c.id < d->id;
+        const std::pair<InstanceId, InstanceId> key = cFirst ? std::pair(c.id, d->id) : std::pair(d->id, c.id);
+        if (seen.count(key) != 0 || !ShapesOverlap(*f, *g)) continue;
+        seen.insert(key);
+        TriggerPair pair;
+        pair.a = key.first;
+        pair.b = key.second;
+        pair.ca = cFirst ? c.collider : d->collider;
+        pair.cb = cFirst ? d->collider : c.collider;
+        found.push_back(pair);
+      }
+    }
+  }
+  moved.clear();
+  ++triggerPass;
+  std::sort(found.begin(), found.end());
+
+  std::size_t i = 0;
+  std::size_t j = 0;
+  while (i < pairs.size() || j < found.size()) {
+    if (j == found.size() || (i < pairs.size() && pairs[i] < found[j])) {
+      events.push_back(TriggerEvent{TriggerKind::Exit, pairs[i++]});
+    } else if (i == pairs.size() || found[j] < pairs[i]) {
+      events.push_back(TriggerEvent{TriggerKind::Enter, found[j++]});
+    } else {
+      events.push_back(TriggerEvent{TriggerKind::Stay, found[j++]});
+      ++i;
+    }
+  }
+  pairs = std::move(found);
+}
+
+}  // namespace physics_detail
+
+// --- Physics2D ---
+
+using physics_detail::ColliderProxy;
+using physics_detail::ProxyOf;
+
+Physics2D::Physics2D(Engine& engine) : engine_(engine), world_(std::make_unique<physics_detail::World>(*this)) {
+  hookId_ = engine_.AddHook(FramePhase::FixedStep, [this] { Step(); });
+}
+
+Physics2D::~Physics2D() { engine_.RemoveHook(hookId_); }
+
+glm::vec2 Physics2D::Gravity() const { return physics_detail::ToGlm(world_->world.GetGravity()); }
+
+void Physics2D::SetGravity(const glm::vec2& gravity) { world_->world.SetGravity(physics_detail::ToB2(gravity)); }
+
+void Physics2D::SetLayerCollision(int a, int b, bool collide) {
+  if (a < 0 || a > 31 || b < 0 || b > 31) {
+    LogLine() << "PHYSICS: layer pair (" << a << ", " << b << ") out of range 0..31";
+    return;
+  }
+  auto& m = world_->layerMatrix;
+  const auto ua = static_cast<std::size_t>(a);
+  const auto ub = static_cast<std::size_t>(b);
+  if (collide) {
+    m[ua] |= 1u << b;
+    m[ub] |= 1u << a;
+  } else {
+    m[ua] &= ~(1u << b);
+    m[ub] &= ~(1u << a);
+  }
+  world_->filterDirty = true;
+}
+
+bool Physics2D::GetLayerCollision(int a, int b) const {
+  if (a < 0 || a > 31 || b < 0 || b > 31) return false;
+  return world_->LayersCollide(a, b);
+}
+
+void Physics2D::SyncTransforms() { world_->Sync(); }
+
+void Physics2D::MaybeSync() {
+  if (autoSync_) world_->Sync(true);
+}
+
+std::size_t Physics2D::BodyCount() const { return static_cast<std::size_t>(world_->world.GetBodyCount()); }
+
+void Physics2D::Step() {
+  world_->Sync();
+  const float dt = engine_.GetTime().fixedDeltaTime;
+  if (dt > 0.0f) world_->world.Step(dt, physics_detail::kVelocityIterations, physics_detail::kPositionIterations);
+  world_->WriteBack();
+  world_->FindTriggerPairs();
+  DispatchTriggers();
+}
+
+void Physics2D::SendTrigger(Component& component, int kind, Collider2D& other) {
+  switch (static_cast<physics_detail::TriggerKind>(kind)) {
+    case physics_detail::TriggerKind::Enter:
+      component.OnTriggerEnter2D(other);
+      break;
+    case physics_detail::TriggerKind::Stay:
+      component.OnTriggerStay2D(other);
+      break;
+    case physics_detail::TriggerKind::Exit:
+      component.OnTriggerExit2D(other);
+      break;
+  }
+}
+
+void Physics2D::DispatchTriggers() {
+  physics_detail::World& w = *world_;
+  // Handlers may disable or destroy colliders: their exits join the queue and run in this loop.
+  if (w.dispatching) return;
+  w.dispatching = true;
+  std::vector<Handle<Component>> receivers;
+  auto deliver = [&](Node& node, physics_detail::TriggerKind kind, const Handle<Collider2D>& other) {
+    receivers.clear();
+    for (const auto& c : node.Components()) receivers.emplace_back(c.get());
+    for (const auto& h : receivers) {
+      Component* c = h.Get();
+      Collider2D* o = other.Get();
+      if (o == nullptr) return;
+      // A node being deactivated refreshes its components one by one: the later ones still look
+      // enabled when an earlier collider's exit goes out.
+      if (c == nullptr || c->IsMarkedForDestroy() || !c->IsActiveAndEnabled() || !node.ActiveInHierarchy()) continue;
+      SendTrigger(*c, static_cast<int>(kind), *o);
+    }
+  };
+  while (!w.events.empty()) {
+    const physics_detail::TriggerEvent ev = std::move(w.events.front());
+    w.events.pop_front();
+    if (ev.kind != physics_detail::TriggerKind::Exit && !std::binary_search(w.pairs.begin(), w.pairs.end(), ev.pair)) {
+      continue;  // ended by a handler earlier in this loop
+    }
+    if (Collider2D* a = ev.pair.ca.Get(); a != nullptr && ev.pair.cb.Get() != nullptr)
+      deliver(a->node(), ev.kind, ev.pair.cb);
+    if (Collider2D* b = ev.pair.cb.Get(); b != nullptr && ev.pair.ca.Get() != nullptr)
+      deliver(b->node(), ev.kind, ev.pair.ca);
+  }
+  w.dispatching = false;
+}
+
+// --- queries ---
+
+namespace {
+
+struct RawHit {
+  ColliderProxy* proxy;
+  glm::vec2 point;
+  glm::vec2 normal;
+  float distance;
+};
+
+class RayCollector final : public b2RayCastCallback {
+ public:
+  RayCollector(std::uint32_t mask, bool nearestOnly, float length, std::vector<RawHit>& out)
+      : mask_(mask), nearestOnly_(nearestOnly), length_(length), out_(&out) {}
+  float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
+    ColliderProxy* p = ProxyOf(fixture);
+    if (p == nullptr || (LayerBit(p->node->Layer()) & mask_) == 0) return -1.0f;
+    out_->push_back(RawHit{p, physics_detail::ToGlm(point), physics_detail::ToGlm(normal), fraction * length_});
+    // The nearest hit clips the rest of the ray; for all hits the ray goes on.
+    return nearestOnly_ ? fraction : 1.0f;
+  }
+
+ private:
+  std::uint32_t mask_;
+  bool nearestOnly_;
+  float length_;
+  std::vector<RawHit>* out_;
+};
+
+class PointCollector final : public b2QueryCallback {
+ public:
+  PointCollector(const b2Vec2& point, std::uint32_t mask, std::vector<ColliderProxy*>& out)
+      : point_(point), mask_(mask), out_(&out) {}
+  bool ReportFixture(b2Fixture* fixture) override {
+    ColliderProxy* p = ProxyOf(fixture);
+    if (p == nullptr || (LayerBit(p->node->Layer()) & mask_) == 0) return true;
+    if (std::find(out_->begin(), out_->end(), p) != out_->end()) return true;
+    if (fixture->TestPoint(point_)) out_->push_back(p);
+    return true;
+  }
+
+ private:
+  b2Vec2 point_;
+  std::uint32_t mask_;
+  std::vector<ColliderProxy*>* out_;
+};
+
+void CollectPoint(b2World& world, const glm::vec2& point, std::uint32_t mask, std::vector<ColliderProxy*>& out) {
+  PointCollector collector(physics_detail::ToB2(point), mask, out);
+  b2AABB box;
+  const float pad = 1e-5f * std::max(1.0f, std::max(std::fabs(point.x), std::fabs(point.y)));
+  box.lowerBound = b2Vec2(point.x - pad, point.y - pad);
+  box.upperBound = b2Vec2(point.x + pad, point.y + pad);
+  world.QueryAABB(&collector, box);
+}
+
+bool HitBefore(const RawHit& x, const RawHit& y) {
+  return x.distance < y.distance || (x.distance == y.distance && x.proxy->id < y.proxy->id);
+}
+
+// Hits from a ray that starts inside shapes, then along it; the caller picks what it needs.
+bool CastRay(b2World& world, const glm::vec2& origin, const glm::vec2& direction, float distance, std::uint32_t mask,
+             bool nearestOnly, std::vector<RawHit>& hits, glm::vec2& unit, float& length) {
+  const float dirLength = glm::length(direction);
+  if (!(dirLength > 1e-12f) || !std::isfinite(dirLength) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) {
+    return false;
+  }
+  unit = direction / dirLength;
+  length = distance > 0.0f ? std::min(distance, Physics2D::kMaxRayDistance) : 0.0f;  // NaN gives 0 too
+
+  std::vector<ColliderProxy*> inside;
+  CollectPoint(world, origin, mask, inside);
+  for (ColliderProxy* p : inside) hits.push_back(RawHit{p, origin, -unit, 0.0f});
+
+  const glm::vec2 end = origin + unit * length;
+  // Box2D asserts on a ray of no length.
+  if (end.x != origin.x || end.y != origin.y) {
+    RayCollector collector(mask, nearestOnly, length, hits);
+    world.RayCast(&collector, physics_detail::ToB2(origin), physics_detail::ToB2(end));
+  }
+  return true;
+}
+
+RaycastHit2D ToHit(const RawHit& raw, float length) {
+  RaycastHit2D hit;
+  hit.point = raw.point;
+  hit.normal = raw.normal;
+  hit.distance = raw.distance;
+  hit.fraction = length > 0.0f ? std::min(1.0f, raw.distance / length) : 0.0f;
+  hit.collider = raw.proxy->collider;
+  hit.node = raw.proxy->node;
+  return hit;
+}
+
+}  // namespace
+
+std::optional<RaycastHit2D> Physics2D::Raycast(const glm::vec2& origin, const glm::vec2& direction, float distance,
+                                               std::uint32_t layerMask) {
+  MaybeSync();
+  std::vector<RawHit> hits;
+  glm::vec2 unit{0.0f};
+  float length = 0.0f;
+  if (!CastRay(world_->world, origin, direction, distance, layerMask, true, hits, unit, length) || hits.empty()) {
+    return std::nullopt;
+  }
+  return ToHit(*std::min_element(hits.begin(), hits.end(), HitBefore), length);
+}
+
+std::vector<RaycastHit2D> Physics2D::RaycastAll(const glm::vec2& origin, const glm::vec2& direction, float distance,
+                                                std::uint32_t layerMask) {
+  MaybeSync();
+  std::vector<RawHit> hits;
+  glm::vec2 unit{0.0f};
+  float length = 0.0f;
+  std::vector<RaycastHit2D> out;
+  if (!CastRay(world_->world, origin, direction, distance, layerMask, false, hits, unit, length)) return out;
+  // One hit per collider (a split polygon reports each piece it crosses): its nearest.
+  std::sort(hits.begin(), hits.end(), HitBefore);
+  std::vector<const ColliderProxy*> seen;
+  for (const RawHit& h : hits) {
+    if (std::find(seen.begin(), seen.end(), h.proxy) != seen.end()) continue;
+    seen.push_back(h.proxy);
+    out.push_back(ToHit(h, length));
+  }
+  return out;
+}
+
+Collider2D* Physics2D::OverlapPoint(const glm::vec2& point, std::uint32_t layerMask) {
+  const std::vector<Collider2D*> all = OverlapPointAll(point, layerMask);
+  return all.empty() ? nullptr : all.front();
+}
+
+std::vector<Collider2D*> Physics2D::OverlapPointAll(const glm::vec2& point, std::uint32_t layerMask) {
+  MaybeSync();
+  std::vector<ColliderProxy*> found;
+  if (std::isfinite(point.x) && std::isfinite(point.y)) CollectPoint(world_->world, point, layerMask, found);
+  std::sort(found.begin(), found.end(), [](const ColliderProxy* a, const ColliderProxy* b) { return a->id < b->id; });
+  std::vector<Collider2D*> out;
+  out.reserve(found.size());
+  for (const ColliderProxy* p : found) out.push_back(p->collider);
+  return out;
+}
+
+}  // namespace engine

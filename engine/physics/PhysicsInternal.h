@@ -1,0 +1,168 @@
+#pragma once
+
+// Private to engine/physics: the Box2D side of Physics2D, Rigidbody2D and the colliders.
+// Game code and public headers never include this file.
+
+#include <box2d/b2_distance.h>
+#include <box2d/box2d.h>
+
+#include <array>
+#include <cstdint>
+#include <deque>
+#include <glm/glm.hpp>
+#include <memory>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+#include "engine/core/Object.h"
+#include "engine/physics/Rigidbody2D.h"
+
+namespace engine {
+
+class Collider2D;
+class Node;
+class Physics2D;
+namespace physics_detail {
+
+struct ColliderProxy;
+
+// The xy part of a node's world transform: a 2x2 linear part (rotation, scale, mirroring) and a
+// translation. The game's flips are 180 degree turns about y, which land here as mirroring.
+struct Affine2 {
+  glm::mat2 a{1.0f};
+  glm::vec2 t{0.0f};
+  glm::vec2 Apply(const glm::vec2& p) const { return a * p + t; }
+};
+
+Affine2 NodeAffine(const Node& node);
+// A body's frame for a node: its world position and the turn of its local y axis about z. What
+// is left (scale, mirroring) is baked into the shapes.
+b2Transform FrameOf(const Affine2& m);
+// m seen from `frame`.
+Affine2 Relative(const b2Transform& frame, const Affine2& m);
+
+inline b2Vec2 ToB2(const glm::vec2& v) { return {v.x, v.y}; }
+inline glm::vec2 ToGlm(const b2Vec2& v) { return {v.x, v.y}; }
+
+inline b2BodyType ToB2Type(RigidbodyType2D type) {
+  switch (type) {
+    case RigidbodyType2D::Kinematic:
+      return b2_kinematicBody;
+    case RigidbodyType2D::Static:
+      return b2_staticBody;
+    case RigidbodyType2D::Dynamic:
+      break;
+  }
+  return b2_dynamicBody;
+}
+
+struct BodyProxy {
+  Rigidbody2D* rigidbody = nullptr;  // null for a collider's own static body
+  Node* node = nullptr;
+  b2Body* body = nullptr;
+  std::uint64_t syncedVersion = 0;
+  std::vector<ColliderProxy*> colliders;  // colliders whose fixtures are on this body
+  bool massDirty = true;
+  std::size_t index = 0;  // in World::bodies
+};
+
+// An enabled collider in the world. Its fixtures carry a pointer to it as user data.
+struct ColliderProxy {
+  Collider2D* collider = nullptr;
+  Node* node = nullptr;
+  InstanceId id = 0;
+  BodyProxy* body = nullptr;           // where the fixtures are; null until the first sync
+  std::unique_ptr<BodyProxy> ownBody;  // the static body of a collider without a Rigidbody2D
+  std::vector<b2Fixture*> fixtures;
+  std::uint64_t syncedVersion = 0;
+  std::uint64_t resolvedEpoch = 0;
+  Affine2 builtRelative;  // the shapes' node-to-body transform when they were built
+  bool shapeDirty = true;
+  int layer = 0;
+  bool trigger = false;
+  std::size_t index = 0;        // in World::colliders
+  std::uint64_t movedPass = 0;  // the trigger pass that must look at it again (World::MarkMoved)
+};
+
+inline ColliderProxy* ProxyOf(b2Fixture* fixture) {
+  return reinterpret_cast<ColliderProxy*>(fixture->GetUserData().pointer);
+}
+
+enum class TriggerKind : int { Enter = 0, Stay = 1, Exit = 2 };
+
+struct TriggerPair {
+  InstanceId a = 0;  // a < b
+  InstanceId b = 0;
+  Handle<Collider2D> ca;
+  Handle<Collider2D> cb;
+  bool operator<(const TriggerPair& o) const { return a < o.a || (a == o.a && b < o.b); }
+};
+
+struct TriggerEvent {
+  TriggerKind kind = TriggerKind::Enter;
+  TriggerPair pair;
+};
+
+class LayerFilter final : public b2ContactFilter {
+ public:
+  explicit LayerFilter(const std::array<std::uint32_t, 32>& matrix) : matrix_(&matrix) {}
+  bool ShouldCollide(b2Fixture* a, b2Fixture* b) override;
+
+ private:
+  const std::array<std::uint32_t, 32>* matrix_;
+};
+
+struct World {
+  explicit World(Physics2D& owner);
+  ~World();
+
+  // --- bodies of Rigidbody2D components ---
+  void AddBody(Rigidbody2D& rigidbody);
+  void RemoveBody(Rigidbody2D& rigidbody);
+  void ApplyMass(BodyProxy& body);
+
+  // --- colliders ---
+  void AddCollider(Collider2D& collider);
+  // Takes the collider out of the world; its overlaps end (exit events queued when notify).
+  void RemoveCollider(Collider2D& collider, bool notify);
+
+  // Queries read layers from the nodes themselves and never need the contact filter refreshed.
+  void Sync(bool forQuery = false);
+  void WriteBack();
+  void FindTriggerPairs();
+  // The collider's overlaps may have changed (it moved, was rebuilt, its body was switched on or
+  // off): the next trigger pass tests it again; pairs of colliders that did not move carry over.
+  void MarkMoved(ColliderProxy& proxy);
+  void MarkBodyMoved(BodyProxy& body);
+
+  bool LayersCollide(int a, int b) const { return (layerMatrix[static_cast<std::size_t>(a)] >> b & 1u) != 0; }
+
+  Physics2D& owner;
+  std::array<std::uint32_t, 32> layerMatrix;
+  LayerFilter filter;
+  b2World world;
+  std::vector<std::unique_ptr<BodyProxy>> bodies;
+  std::unordered_map<const Node*, BodyProxy*> bodyByNode;
+  std::vector<std::unique_ptr<ColliderProxy>> colliders;
+  std::uint64_t epoch = 1;  // grows when a Rigidbody2D comes or goes: owners are looked up again
+  bool filterDirty = false;
+
+  std::vector<TriggerPair> pairs;  // overlapping now, sorted
+  std::vector<ColliderProxy*> moved;
+  std::uint64_t triggerPass = 1;
+  bool fullTriggerPass = true;  // after a change of the layer matrix: test every trigger
+  std::deque<TriggerEvent> events;
+  bool dispatching = false;
+
+ private:
+  void SyncCollider(ColliderProxy& proxy);
+  BodyProxy* ResolveOwner(const ColliderProxy& proxy) const;
+  void AttachTo(ColliderProxy& proxy, BodyProxy* target);
+  void DestroyFixtures(ColliderProxy& proxy);
+  void BuildFixtures(ColliderProxy& proxy);
+  void Report(Collider2D& collider, const std::string& problem, const std::string& key = {});
+};
+
+}  // namespace physics_detail
+}  // namespace engine

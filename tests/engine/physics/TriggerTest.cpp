@@ -1,0 +1,304 @@
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "engine/core/Log.h"
+#include "tests/engine/physics/PhysicsTestSupport.h"
+
+namespace {
+
+using engine::Collider2D;
+using engine::Node;
+using engine::RigidbodyType2D;
+using Lines = std::vector<std::string>;
+
+// Writes "<node> enter <other>" and "<node> exit <other>"; counts stays.
+class TriggerProbe : public engine::Component {
+ public:
+  explicit TriggerProbe(Lines& log) : log_(&log) {}
+  std::function<void(Collider2D&)> onEnter;
+  std::map<std::string, int> stays;
+
+ protected:
+  void OnTriggerEnter2D(Collider2D& other) override {
+    log_->push_back(node().Name() + " enter " + other.node().Name());
+    if (onEnter) onEnter(other);
+  }
+  void OnTriggerStay2D(Collider2D& other) override { ++stays[other.node().Name()]; }
+  void OnTriggerExit2D(Collider2D& other) override { log_->push_back(node().Name() + " exit " + other.node().Name()); }
+
+ private:
+  Lines* log_;
+};
+
+enum class Kind { Kinematic, Dynamic, Static, StaticBody };
+
+class TriggerTest : public physicstest::PhysicsTest {
+ protected:
+  // A 1x1 collider with a probe; Static has no Rigidbody2D at all.
+  Node* Thing(const std::string& name, Kind kind, const glm::vec3& position, bool trigger) {
+    Node* n = NewNode(name, position);
+    switch (kind) {
+      case Kind::Kinematic:
+        Body(n, RigidbodyType2D::Kinematic);
+        break;
+      case Kind::Dynamic:
+        Body(n, RigidbodyType2D::Dynamic)->SetGravityScale(0.0f);
+        break;
+      case Kind::StaticBody:
+        Body(n, RigidbodyType2D::Static);
+        break;
+      case Kind::Static:
+        break;
+    }
+    Box(n, {1.0f, 1.0f})->SetTrigger(trigger);
+    n->AddComponent<TriggerProbe>(log);
+    return n;
+  }
+  static TriggerProbe& Probe(Node* n) { return *n->GetComponent<TriggerProbe>(); }
+  // Unloading sends the last exits; the probes write them into `log`, which goes before the engine.
+  void TearDown() override { f.engine.UnloadScene(*f.scene); }
+
+  Lines log;
+};
+
+struct PairingCase {
+  const char* name;
+  Kind a;
+  bool aTrigger;
+  Kind b;
+  bool bTrigger;
+};
+
+TEST_F(TriggerTest, EnterStayAndExitReachBothSidesWhateverTheBodyTypes) {
+  const std::vector<PairingCase> cases = {
+      {"kinematic trigger, kinematic box", Kind::Kinematic, true, Kind::Kinematic, false},
+      {"kinematic trigger, box without a body", Kind::Kinematic, true, Kind::Static, false},
+      {"trigger without a body, kinematic box", Kind::Static, true, Kind::Kinematic, false},
+      {"trigger and box, neither with a body", Kind::Static, true, Kind::Static, false},
+      {"static-body trigger, kinematic box", Kind::StaticBody, true, Kind::Kinematic, false},
+      {"two kinematic triggers", Kind::Kinematic, true, Kind::Kinematic, true},
+      {"kinematic trigger, dynamic box", Kind::Kinematic, true, Kind::Dynamic, false},
+  };
+  float x = 0.0f;
+  for (const PairingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    x += 100.0f;
+    log.clear();
+    Node* a = Thing("A", c.a, {x, 0.0f, 0.0f}, c.aTrigger);
+    Node* b = Thing("B", c.b, {x + 5.0f, 0.0f, 0.0f}, c.bTrigger);
+    Step();
+    EXPECT_EQ(log, Lines{});
+
+    b->SetPosition({x + 0.5f, 0.0f, 0.0f});
+    Step();
+    EXPECT_EQ(log, (Lines{"A enter B", "B enter A"}));
+    Step(3);
+    EXPECT_EQ(Probe(a).stays["B"], 3);
+    EXPECT_EQ(Probe(b).stays["A"], 3);
+
+    b->SetPosition({x + 5.0f, 0.0f, 0.0f});
+    Step(2);
+    EXPECT_EQ(log, (Lines{"A enter B", "B enter A", "A exit B", "B exit A"}));
+    EXPECT_EQ(Probe(a).stays["B"], 3);
+  }
+}
+
+TEST_F(TriggerTest, ABodyFallingThroughATriggerEntersAndLeavesOnItsOwn) {
+  Node* zone = Thing("Zone", Kind::Static, {0.0f, 0.0f, 0.0f}, true);  // y -0.5..0.5
+  Node* ball = Thing("Ball", Kind::Dynamic, {0.0f, 2.0f, 0.0f}, false);
+  ball->GetComponent<engine::Rigidbody2D>()->SetGravityScale(1.0f);
+  int steps = 0;
+  while (log.empty() && steps < 200) {
+    Step();
+    ++steps;
+  }
+  EXPECT_EQ(log, (Lines{"Zone enter Ball", "Ball enter Zone"}));
+  EXPECT_LT(ball->Position().y, 1.0f + 1e-4f) << "entered once its bottom reached the zone's top";
+  while (log.size() == 2 && steps < 400) {
+    Step();
+    ++steps;
+  }
+  EXPECT_EQ(log, (Lines{"Zone enter Ball", "Ball enter Zone", "Zone exit Ball", "Ball exit Zone"}));
+  EXPECT_LT(ball->Position().y, -1.0f + 1e-4f);
+  EXPECT_GT(Probe(zone).stays["Ball"], 0);
+}
+
+TEST_F(TriggerTest, TouchingCountsAndAGapDoesNot) {
+  Thing("A", Kind::Kinematic, {0.0f, 0.0f, 0.0f}, true);
+  Node* b = Thing("B", Kind::Kinematic, {1.001f, 0.0f, 0.0f}, false);
+  Step();
+  EXPECT_EQ(log, Lines{}) << "a gap of 0.001 is no overlap, whatever the shapes' skins";
+  b->SetPosition({1.0f, 0.0f, 0.0f});
+  Step();
+  EXPECT_EQ(log, (Lines{"A enter B", "B enter A"}));
+}
+
+struct GoneCase {
+  const char* name;
+  std::function<void(TriggerTest&, Node* a, Node* b)> act;
+  bool needsStep;  // the exit comes with the next step, not at once
+  Lines expected;
+};
+
+TEST_F(TriggerTest, ExitIsSentWhenAColliderGoesWhileOverlapping) {
+  auto flush = [](TriggerTest& t) { t.f.engine.FlushDestroyed(); };
+  const std::vector<GoneCase> cases = {
+      {"the trigger collider is disabled",
+       [](TriggerTest&, Node* a, Node*) { a->GetComponent<engine::BoxCollider2D>()->SetEnabled(false); },
+       false,
+       {"A exit B", "B exit A"}},
+      {"the other collider is disabled",
+       [](TriggerTest&, Node*, Node* b) { b->GetComponent<engine::BoxCollider2D>()->SetEnabled(false); },
+       false,
+       {"A exit B", "B exit A"}},
+      {"the trigger's node is deactivated",
+       [](TriggerTest&, Node* a, Node*) { a->SetActive(false); },
+       false,
+       {"B exit A"}},
+      {"the other node is destroyed",
+       [flush](TriggerTest& t, Node*, Node* b) {
+         engine::Destroy(b);
+         flush(t);
+       },
+       false,
+       {"A exit B"}},
+      {"the trigger collider is destroyed",
+       [flush](TriggerTest& t, Node* a, Node*) {
+         engine::Destroy(a->GetComponent<engine::BoxCollider2D>());
+         flush(t);
+       },
+       false,
+       {"A exit B", "B exit A"}},
+      {"the other body stops being simulated",
+       [](TriggerTest&, Node*, Node* b) { b->GetComponent<engine::Rigidbody2D>()->SetSimulated(false); },
+       true,
+       {"A exit B", "B exit A"}},
+  };
+  float x = 0.0f;
+  for (const GoneCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    x += 100.0f;
+    Node* a = Thing("A", Kind::Kinematic, {x, 0.0f, 0.0f}, true);
+    Node* b = Thing("B", Kind::Kinematic, {x + 0.5f, 0.0f, 0.0f}, false);
+    Step(2);
+    ASSERT_EQ(log, (Lines{"A enter B", "B enter A"}));
+    log.clear();
+
+    c.act(*this, a, b);
+    if (c.needsStep) {
+      EXPECT_EQ(log, Lines{}) << "nothing before the step";
+      Step();
+    }
+    EXPECT_EQ(log, c.expected);
+    log.clear();
+    Step(2);
+    EXPECT_EQ(log, Lines{}) << "no second exit, no enter";
+  }
+}
+
+TEST_F(TriggerTest, HandlersMayDisableAndDestroyCollidersWhileTriggersAreSent) {
+  Node* a = Thing("A", Kind::Kinematic, {0.0f, 0.0f, 0.0f}, true);
+  Node* b = Thing("B", Kind::Kinematic, {0.3f, 0.0f, 0.0f}, false);
+  Node* c = Thing("C", Kind::Static, {-0.3f, 0.0f, 0.0f}, false);
+  Probe(a).onEnter = [&](Collider2D& other) {
+    if (other.GetNode() != b) return;
+    b->GetComponent<engine::BoxCollider2D>()->SetEnabled(false);
+    engine::Destroy(c);  // goes at the end of the frame
+  };
+  Step();
+  // C, marked for destroy, hears nothing more; B's exit follows the enters already found.
+  EXPECT_EQ(log, (Lines{"A enter B", "B enter A", "A enter C", "A exit B", "B exit A"}));
+  f.engine.FlushDestroyed();
+  EXPECT_EQ(log.back(), "A exit C");
+  log.clear();
+  Step(2);
+  EXPECT_EQ(log, Lines{});
+  EXPECT_EQ(Probe(a).stays.count("B"), 0u);
+}
+
+TEST_F(TriggerTest, ACollidersTagIsItsNodesTag) {
+  Node* a = Thing("A", Kind::Kinematic, {0.0f, 0.0f, 0.0f}, true);
+  Node* hand = Thing("Hand", Kind::Kinematic, {0.4f, 0.0f, 0.0f}, false);
+  Thing("Cup", Kind::Static, {-0.4f, 0.0f, 0.0f}, false);
+  hand->SetTag("BodyPart");
+  Lines tagged;
+  Probe(a).onEnter = [&](Collider2D& other) {
+    if (other.CompareTag("BodyPart")) tagged.push_back(other.node().Name());
+  };
+  Step();
+  EXPECT_EQ(tagged, Lines{"Hand"});
+  hand->SetTag("Untagged");
+  EXPECT_FALSE(hand->GetComponent<engine::BoxCollider2D>()->CompareTag("BodyPart"));
+}
+
+TEST_F(TriggerTest, CollidersOfOneBodyNeverTriggerEachOtherAndChildTriggersMoveWithIt) {
+  // An object with its body, its own collider and an interaction trigger on a child node.
+  Node* object = Thing("Object", Kind::Kinematic, {0.0f, 0.0f, 0.0f}, false);
+  Node* interact = NewNode("Interact", {0.0f, 0.0f, 0.0f}, object);
+  Box(interact, {2.0f, 2.0f})->SetTrigger(true);
+  interact->AddComponent<TriggerProbe>(log);
+  Thing("Shelf", Kind::Static, {10.0f, 0.0f, 0.0f}, false);
+  Step(2);
+  EXPECT_EQ(log, Lines{});
+
+  object->SetPosition({8.8f, 0.0f, 0.0f});  // the child trigger now reaches the shelf; the object does not
+  Step();
+  EXPECT_EQ(log, (Lines{"Interact enter Shelf", "Shelf enter Interact"}));
+}
+
+TEST_F(TriggerTest, TheLayerMatrixDecidesTriggers) {
+  Node* a = Thing("A", Kind::Kinematic, {0.0f, 0.0f, 0.0f}, true);
+  Node* b = Thing("B", Kind::Kinematic, {0.5f, 0.0f, 0.0f}, false);
+  a->SetLayer(12);
+  b->SetLayer(6);
+  physics.SetLayerCollision(6, 12, false);
+  EXPECT_FALSE(physics.GetLayerCollision(12, 6));
+  EXPECT_TRUE(physics.GetLayerCollision(12, 12));
+  Step(2);
+  EXPECT_EQ(log, Lines{});
+
+  physics.SetLayerCollision(12, 6, true);
+  Step();
+  EXPECT_EQ(log, (Lines{"A enter B", "B enter A"}));
+
+  // Moving a node to a layer that ignores the other ends the overlap.
+  physics.SetLayerCollision(12, 3, false);
+  b->SetLayer(3);
+  Step();
+  EXPECT_EQ(log, (Lines{"A enter B", "B enter A", "A exit B", "B exit A"}));
+}
+
+TEST_F(TriggerTest, TheLayerMatrixDecidesContacts) {
+  for (bool collide : {true, false}) {
+    SCOPED_TRACE(collide ? "layers collide" : "layers ignore each other");
+    const float x = collide ? 0.0f : 50.0f;
+    Node* floor = NewNode("Floor", {x, 0.0f, 0.0f});
+    floor->SetLayer(8);
+    Box(floor, {4.0f, 1.0f});
+    Node* cup = NewNode("Cup", {x, 2.0f, 0.0f});
+    cup->SetLayer(3);
+    Body(cup, RigidbodyType2D::Dynamic)->SetFreezeRotation(true);
+    Box(cup, {0.5f, 0.5f});
+    physics.SetLayerCollision(3, 8, collide);
+    Step(100);
+    if (collide) {
+      EXPECT_NEAR(cup->Position().y, 0.75f, 0.03f);
+    } else {
+      EXPECT_LT(cup->Position().y, -5.0f);
+    }
+  }
+}
+
+TEST_F(TriggerTest, LayersOutOfRangeAreLoggedAndIgnored) {
+  engine::LogCapture capture;
+  physics.SetLayerCollision(40, 1, false);
+  EXPECT_EQ(capture.Lines(), Lines{"PHYSICS: layer pair (40, 1) out of range 0..31"});
+  EXPECT_TRUE(physics.GetLayerCollision(1, 1));
+  EXPECT_FALSE(physics.GetLayerCollision(40, 1));
+}
+
+}  // namespace
