@@ -13,6 +13,7 @@
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
 #include "engine/input/ScriptedInput.h"
+#include "engine/render/Renderer.h"
 #include "engine/save/PlainStore.h"
 #include "engine/save/SecureStore.h"
 #include "game/Game.h"
@@ -150,6 +151,7 @@ class Runner {
   Status MakeGame() {
     GameOptions options;
     options.assetDir = options_.assetDir;
+    options.builtAssetDir = options_.builtAssetDir;
     options.dataDir = dataDir_;
     options.fixedDeltaMode = true;
     options.fixedDelta = fixedDt_;
@@ -242,7 +244,12 @@ class Runner {
       return game_->Start();
     }
     if (op == "press" || op == "move" || op == "release" || op == "tap" || op == "drag") return Touch(op, step);
-    if (op == "screenshot") return Error{"step 'screenshot' is not available in this build of the game"};
+    if (op == "screenshot") {
+      auto path = String(step, "path");
+      if (!path) return Error{path.error()};
+      if (path->empty()) return Error{"\"path\" must name a file"};
+      return engine::WriteScreenshot(game_->GetEngine(), *path);
+    }
     return Error{"unknown step '" + op + "'"};
   }
 

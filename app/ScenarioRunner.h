@@ -11,6 +11,7 @@ class Game;
 
 struct ScenarioOptions {
   std::filesystem::path assetDir;
+  std::filesystem::path builtAssetDir;  // texture atlases and other content made by the build
   std::optional<std::filesystem::path> dataDir;  // none: a fresh temporary folder, removed at the end
   std::optional<std::string> secureKeyHex;
   // Runs on every game the runner makes (first start, restart, kill): tools and tests register

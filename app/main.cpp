@@ -4,12 +4,22 @@
 
 #include "app/CommandLine.h"
 #include "app/ScenarioRunner.h"
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/input/Input.h"
+#include "engine/platform/sdl/SdlAudio.h"
+#include "engine/platform/sdl/SdlInput.h"
+#include "engine/platform/sdl/SdlWindow.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Renderer.h"
 #include "game/Game.h"
 
 #ifndef PLUMVALE_DEFAULT_ASSETS
 #define PLUMVALE_DEFAULT_ASSETS "assets"
+#endif
+#ifndef PLUMVALE_BUILT_ASSETS
+#define PLUMVALE_BUILT_ASSETS ""
 #endif
 
 namespace {
@@ -25,9 +35,20 @@ bool DisplayAvailable() {
   return (display != nullptr && *display != '\0') || (wayland != nullptr && *wayland != '\0');
 }
 
+int WriteScreenshotIfAsked(const CommandLine& cl, Game& game) {
+  if (!cl.screenshot) return 0;
+  if (engine::Status written = engine::WriteScreenshot(game.GetEngine(), *cl.screenshot); !written) {
+    std::cerr << "plumvale: " << written.error() << '\n';
+    return 1;
+  }
+  std::cout << "plumvale: wrote " << cl.screenshot->string() << '\n';
+  return 0;
+}
+
 int RunHeadless(const CommandLine& cl, const std::filesystem::path& assets) {
   GameOptions options;
   options.assetDir = assets;
+  options.builtAssetDir = PLUMVALE_BUILT_ASSETS;
   options.dataDir = cl.dataDir.value_or(engine::DefaultDataDir());
   options.fixedDeltaMode = true;
   options.fixedDelta = cl.fixedDt.value_or(1.0f / 60.0f);
@@ -44,11 +65,54 @@ int RunHeadless(const CommandLine& cl, const std::filesystem::path& assets) {
   const long frames = cl.frames.value_or(600);
   for (long i = 0; i < frames; ++i) (*game)->Frame();
   std::cout << "plumvale: ran " << frames << " frames of '" << (*game)->ActiveSceneName() << "' headless\n";
-  if (cl.screenshot) {
-    std::cerr << "plumvale: screenshots need the renderer, which this build does not have yet\n";
+  return WriteScreenshotIfAsked(cl, **game);
+}
+
+// The game in a window: real time, touches and the mouse from SDL, sound on the device.
+int RunWindow(const CommandLine& cl, const std::filesystem::path& assets, engine::SdlWindow& window) {
+  GameOptions options;
+  options.assetDir = assets;
+  options.builtAssetDir = PLUMVALE_BUILT_ASSETS;
+  options.dataDir = cl.dataDir.value_or(engine::DefaultDataDir());
+  options.fixedDeltaMode = cl.fixedDt.has_value();
+  options.fixedDelta = cl.fixedDt.value_or(1.0f / 60.0f);
+  options.scriptedInput = false;
+  options.screenWidth = window.PixelSize().x;
+  options.screenHeight = window.PixelSize().y;
+  options.secureKeyHex = SecureKeyFromEnvironment();
+  auto made = Game::Create(options);
+  if (!made) {
+    std::cerr << "plumvale: " << made.error() << '\n';
     return 1;
   }
-  return 0;
+  Game& game = **made;
+  engine::Engine& eng = game.GetEngine();
+  auto& touches = eng.Module<engine::Input>().AddSource<engine::SdlInputSource>();
+  touches.SetWindowSize(window.Size().x, window.Size().y);
+  eng.Module<engine::Renderer>().SetBackend(&window.Backend());
+  if (auto device = engine::SdlAudioBackend::Open()) {
+    eng.Module<engine::Audio>().SetBackend(std::move(*device));
+  } else {
+    std::cerr << "plumvale: " << device.error() << "; playing without sound\n";
+  }
+  if (engine::Status started = game.Start(); !started) {
+    std::cerr << "plumvale: " << started.error() << '\n';
+    return 1;
+  }
+  const long frames = cl.frames.value_or(-1);
+  for (long i = 0; frames < 0 || i < frames; ++i) {
+    const auto events = window.PumpEvents([&touches](const void* e) { touches.HandleEvent(e); });
+    if (events.quit || window.QuitRequested()) break;
+    if (events.resized) {
+      eng.Module<engine::Cameras>().SetScreenSize(window.PixelSize().x, window.PixelSize().y);
+      touches.SetWindowSize(window.Size().x, window.Size().y);
+    }
+    if (events.paused) eng.NotifyApplication(engine::ApplicationEvent::Pause);
+    if (events.resumed) eng.NotifyApplication(engine::ApplicationEvent::Resume);
+    game.Frame();
+  }
+  eng.Module<engine::Renderer>().SetBackend(nullptr);
+  return WriteScreenshotIfAsked(cl, game);
 }
 
 }  // namespace
@@ -70,14 +134,19 @@ int main(int argc, char** argv) {
   if (cl.scenario) {
     ScenarioOptions options;
     options.assetDir = assets;
+    options.builtAssetDir = PLUMVALE_BUILT_ASSETS;
     options.dataDir = cl.dataDir;
     options.secureKeyHex = SecureKeyFromEnvironment();
     return RunScenarioFile(*cl.scenario, options, std::cout);
   }
-  if (!cl.headless && DisplayAvailable()) {
-    std::cerr << "plumvale: this build has no window yet; running headless\n";
-  } else if (!cl.headless) {
-    std::cerr << "plumvale: no display found; running headless\n";
+  if (!cl.headless) {
+    if (!DisplayAvailable()) {
+      std::cerr << "plumvale: no display found; running headless\n";
+    } else if (auto window = engine::SdlWindow::Create()) {
+      return RunWindow(cl, assets, **window);
+    } else {
+      std::cerr << "plumvale: " << window.error() << "; running headless\n";
+    }
   }
   return RunHeadless(cl, assets);
 }

@@ -3,8 +3,7 @@
 #include "engine/audio/AudioSource.h"
 #include "engine/physics/PhysicsComponents.h"
 #include "engine/render/Camera.h"
-#include "engine/render/SortingGroup.h"
-#include "engine/render/SpriteMask.h"
+#include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
@@ -12,8 +11,7 @@ namespace engine {
 void RegisterEngineComponents(ComponentRegistry& registry) {
   RegisterCameraComponents(registry);
   RegisterPhysicsComponents(registry);
-  registry.Register<SortingGroup>("SortingGroup");
-  registry.Register<SpriteMask>("SpriteMask");
+  RegisterRenderComponents(registry);
   registry.Register<AudioSource>("AudioSource");
 }
 

@@ -1,10 +1,14 @@
 #include "game/Game.h"
 
+#include <algorithm>
+
 #include "engine/EngineComponents.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
+#include "engine/render/RenderDemo.h"
+#include "engine/render/Sprites.h"
 #include "engine/core/Random.h"
 #include "engine/save/Preferences.h"
 #include "engine/scene/SceneManager.h"
@@ -25,6 +29,7 @@ engine::Result<std::unique_ptr<Game>> Game::Create(const GameOptions& options) {
   game->engine_ = std::make_unique<engine::Engine>(config);
   engine::Engine& eng = *game->engine_;
   eng.SetAssetRoot(options.assetDir);
+  if (!options.builtAssetDir.empty()) eng.Assets().AddSearchRoot(options.builtAssetDir);
   engine::Random::Seed(options.seed);
 
   auto key = options.secureKeyHex ? engine::KeySource::FromHex(*options.secureKeyHex)
@@ -38,7 +43,34 @@ engine::Result<std::unique_ptr<Game>> Game::Create(const GameOptions& options) {
   if (options.scriptedInput) game->script_ = &input.AddSource<engine::ScriptedInput>(eng);
   engine::RegisterEngineComponents(eng.Scenes().Registry());
   RegisterGameComponents(eng.Scenes().Registry());
+  // The engine's own demo room: sprites, a masked box, sorting groups, particles.
+  eng.Scenes().RegisterBuilder("RenderDemo", [](engine::Scene& scene) {
+    engine::BuildRenderDemoScene(scene);
+    return engine::Status{};
+  });
+  game->LoadAtlases();
   return game;
+}
+
+void Game::LoadAtlases() {
+  // Every 1x atlas the build made; sprites resolve by name from all of them.
+  if (options_.builtAssetDir.empty()) return;  // tools and tests that bring their own sprites
+  const std::filesystem::path dir = options_.builtAssetDir / "atlases";
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    engine::LogLine() << "GAME: no texture atlases in '" << dir.generic_string() << "'";
+    return;
+  }
+  std::vector<std::string> names;
+  for (const auto& entry : std::filesystem::directory_iterator(dir, ec)) {
+    const std::filesystem::path& p = entry.path();
+    if (p.extension() == ".json" && p.stem().string().find('@') == std::string::npos) names.push_back(p.stem().string());
+  }
+  std::sort(names.begin(), names.end());
+  auto& sprites = engine_->Module<engine::Sprites>();
+  for (const auto& name : names) {
+    if (engine::Status loaded = sprites.LoadAtlasNow("atlases/" + name); !loaded) engine::LogLine() << loaded.error();
+  }
 }
 
 engine::PlainStore& Game::Plain() { return engine_->Module<engine::Preferences>().Plain(); }

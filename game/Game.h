@@ -19,6 +19,8 @@ class SecureStore;
 struct GameOptions {
   std::filesystem::path dataDir;   // where saves live
   std::filesystem::path assetDir;  // the game's content
+  // Content made at build time (texture atlases under atlases/); searched after assetDir.
+  std::filesystem::path builtAssetDir;
   bool fixedDeltaMode = true;      // headless and scripted runs step by exactly fixedDelta
   float fixedDelta = 1.0f / 60.0f;
   std::uint32_t seed = 1;
@@ -62,6 +64,7 @@ class Game {
 
  private:
   explicit Game(GameOptions options);
+  void LoadAtlases();
 
   GameOptions options_;
   std::unique_ptr<engine::Engine> engine_;

@@ -58,6 +58,25 @@ Result<std::string> AssetManager::ReadFile(const std::filesystem::path& path) {
   return buffer.str();
 }
 
+const std::filesystem::path& AssetManager::RootFor(const std::string& key) const {
+  if (searchRoots_.empty()) return root_;
+  static constexpr const char* kExtensions[] = {"", ".json", ".txt", ".png", ".ogg", ".wav", ".ttf", ".otf"};
+  auto has = [&key](const std::filesystem::path& root) {
+    std::error_code ec;
+    for (const char* ext : kExtensions) {
+      std::filesystem::path candidate = root / key;
+      candidate += ext;
+      if (std::filesystem::is_regular_file(candidate, ec)) return true;
+    }
+    return false;
+  };
+  if (has(root_)) return root_;
+  for (const auto& extra : searchRoots_) {
+    if (has(extra)) return extra;
+  }
+  return root_;
+}
+
 std::shared_ptr<AssetState> AssetManager::Load(std::type_index type, const std::string& key, bool synchronous) {
   auto found = entries_.find({type, key});
   if (found != entries_.end()) {
@@ -76,14 +95,15 @@ std::shared_ptr<AssetState> AssetManager::Load(std::type_index type, const std::
     return state;  // not cached: nothing to release
   }
   entries_[{type, key}] = state;
+  const std::filesystem::path& root = RootFor(key);
   if (synchronous) {
-    Complete(state, decoder->second(root_, key));
+    Complete(state, decoder->second(root, key));
     return state;
   }
   {
     std::lock_guard lock(mutex_);
     ++inFlight_;
-    jobs_.push_back(Job{state, decoder->second});
+    jobs_.push_back(Job{state, decoder->second, root});
   }
   wake_.notify_one();
   return state;
@@ -99,7 +119,7 @@ void AssetManager::WorkerLoop() {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    auto result = std::make_shared<Result<std::shared_ptr<void>>>(job.decoder(root_, job.state->key));
+    auto result = std::make_shared<Result<std::shared_ptr<void>>>(job.decoder(job.root, job.state->key));
     engine_.Queue().Post([this, state = job.state, result] {
       Complete(state, std::move(*result));
       {

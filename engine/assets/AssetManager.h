@@ -89,6 +89,11 @@ class AssetManager {
 
   void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
   const std::filesystem::path& Root() const { return root_; }
+  // Further folders searched after the root, in order: content made at build time (texture
+  // atlases) lives beside the build, not among the sources.
+  void AddSearchRoot(std::filesystem::path root) { searchRoots_.push_back(std::move(root)); }
+  // The first of the root and the search roots that has a file for the key (the root if none has).
+  const std::filesystem::path& RootFor(const std::string& key) const;
 
   template <class T>
   void RegisterDecoder(Decoder decoder) {
@@ -133,6 +138,7 @@ class AssetManager {
   struct Job {
     std::shared_ptr<AssetState> state;
     Decoder decoder;
+    std::filesystem::path root;
   };
 
   std::shared_ptr<AssetState> Load(std::type_index type, const std::string& key, bool synchronous);
@@ -143,6 +149,7 @@ class AssetManager {
 
   Engine& engine_;
   std::filesystem::path root_;
+  std::vector<std::filesystem::path> searchRoots_;
   std::map<std::type_index, Decoder> decoders_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<AssetState>> entries_;
 

@@ -19,7 +19,9 @@ class SpriteMask : public Component {
 
   const AssetRef& Sprite() const { return sprite_; }
   void SetSprite(AssetRef sprite) { sprite_ = std::move(sprite); }
+  /// Texels of the mask's sprite cover where their alpha is above this (0..1).
   float AlphaCutoff() const { return alphaCutoff_; }
+  void SetAlphaCutoff(float cutoff) { alphaCutoff_ = cutoff; }
 
  private:
   AssetRef sprite_;

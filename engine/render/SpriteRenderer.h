@@ -4,16 +4,16 @@
 #include <string>
 
 #include "engine/core/Color.h"
+#include "engine/render/Renderable.h"
+#include "engine/render/SpriteMaskInteraction.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 
 namespace engine {
 
-// How a renderer reacts to the sprite masks that cover it.
-enum class SpriteMaskInteraction : std::int32_t { None = 0, VisibleInsideMask = 1, VisibleOutsideMask = 2 };
-
-// A sprite drawn at its node. The sprite is named by its key in the texture atlases.
-class SpriteRenderer : public Component {
+// A sprite drawn at its node. The sprite is named by its key in the texture atlases (see Sprites
+// for how keys resolve); a key that names no sprite draws nothing.
+class SpriteRenderer : public Component, public Renderable {
  public:
   template <class Self>
   static void Describe(FieldTable<Self>& t) {
@@ -34,12 +34,14 @@ class SpriteRenderer : public Component {
   void SetFlipX(bool flip) { flipX_ = flip; }
   bool FlipY() const { return flipY_; }
   void SetFlipY(bool flip) { flipY_ = flip; }
-  const std::string& SortingLayerName() const { return sortingLayerName_; }
+  const std::string& SortingLayerName() const override { return sortingLayerName_; }
   void SetSortingLayerName(std::string name) { sortingLayerName_ = std::move(name); }
-  std::int32_t SortingOrder() const { return sortingOrder_; }
+  std::int32_t SortingOrder() const override { return sortingOrder_; }
   void SetSortingOrder(std::int32_t order) { sortingOrder_ = order; }
   SpriteMaskInteraction MaskInteraction() const { return maskInteraction_; }
   void SetMaskInteraction(SpriteMaskInteraction interaction) { maskInteraction_ = interaction; }
+
+  void CollectDrawItems(RenderContext& context, std::vector<DrawItem>& out) const override;
 
  private:
   AssetRef sprite_;

@@ -1,10 +1,19 @@
 #include "tests/support/TestSupport.h"
 
+#include <cstdlib>
 #include <fstream>
 
 #include "engine/core/Paths.h"
 
 namespace testsupport {
+namespace {
+// Every test program runs without a display or a sound card unless told otherwise.
+const bool kSilentDrivers = [] {
+  setenv("SDL_VIDEODRIVER", "dummy", /*overwrite=*/0);
+  setenv("SDL_AUDIODRIVER", "dummy", /*overwrite=*/0);
+  return true;
+}();
+}  // namespace
 
 TempDir::TempDir() : path_(engine::MakeTempDir("plumvale-test")) {}
 

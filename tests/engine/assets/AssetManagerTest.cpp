@@ -113,3 +113,27 @@ TEST(AssetManager, ReleasingBeforeTheLoadEndsDropsTheResult) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(AssetManager, SearchRootsAreTriedAfterTheRootInOrder) {
+  testsupport::TempDir sources;
+  testsupport::TempDir built;
+  testsupport::TempDir other;
+  sources.Write("Data/Seed.json", "source");
+  built.Write("Data/Seed.json", "built");
+  built.Write("atlases/objects.json", "atlas");
+  other.Write("atlases/objects.json", "other");
+  testsupport::EngineFixture f(sources.Path());
+  f.engine.Assets().AddSearchRoot(built.Path());
+  f.engine.Assets().AddSearchRoot(other.Path());
+  auto seed = f.engine.Assets().LoadNow<engine::TextAsset>("Data/Seed");
+  auto atlas = f.engine.Assets().LoadNow<engine::TextAsset>("atlases/objects");
+  ASSERT_TRUE(seed.Ok());
+  ASSERT_TRUE(atlas.Ok());
+  EXPECT_EQ(seed.Get()->text, "source") << "the sources win over what was built";
+  EXPECT_EQ(atlas.Get()->text, "atlas");
+  EXPECT_FALSE(f.engine.Assets().LoadNow<engine::TextAsset>("atlases/missing").Ok());
+}
+
+}  // namespace
