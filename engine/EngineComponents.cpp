@@ -5,6 +5,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "engine/skeleton/SkeletonComponents.h"
 
 namespace engine {
 
@@ -12,6 +13,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   RegisterCameraComponents(registry);
   RegisterPhysicsComponents(registry);
   RegisterRenderComponents(registry);
+  RegisterSkeletonComponents(registry);
   registry.Register<AudioSource>("AudioSource");
 }
 
