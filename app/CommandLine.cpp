@@ -29,6 +29,8 @@ std::string UsageText() {
          "  --scenario FILE      play a scenario file headless and print its results as JSON lines;\n"
          "                       without --data-dir it runs on a fresh temporary data folder\n"
          "  --screenshot PATH    write the last frame to a PNG file\n"
+         "  --scene NAME         start in that scene instead of the first one (RenderDemo: the\n"
+         "                       engine's drawing demo)\n"
          "  --help               show this text\n"
          "\n"
          "Environment:\n"
@@ -57,6 +59,11 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
       if (arg == "--assets") cl.assetDir = p;
       if (arg == "--scenario") cl.scenario = p;
       if (arg == "--screenshot") cl.screenshot = p;
+    } else if (arg == "--scene") {
+      auto v = value();
+      if (!v) return engine::Error{v.error()};
+      if (v->empty()) return engine::Error{"option --scene needs a scene name"};
+      cl.scene = *v;
     } else if (arg == "--frames") {
       auto v = value();
       if (!v) return engine::Error{v.error()};

@@ -15,6 +15,7 @@ struct CommandLine {
   std::optional<std::filesystem::path> assetDir;
   std::optional<std::filesystem::path> scenario;
   std::optional<std::filesystem::path> screenshot;
+  std::optional<std::string> scene;
   std::optional<long> frames;
   std::optional<float> fixedDt;
 };

@@ -50,6 +50,7 @@ int RunHeadless(const CommandLine& cl, const std::filesystem::path& assets) {
   options.assetDir = assets;
   options.builtAssetDir = PLUMVALE_BUILT_ASSETS;
   options.dataDir = cl.dataDir.value_or(engine::DefaultDataDir());
+  if (cl.scene) options.firstScene = *cl.scene;
   options.fixedDeltaMode = true;
   options.fixedDelta = cl.fixedDt.value_or(1.0f / 60.0f);
   options.secureKeyHex = SecureKeyFromEnvironment();
@@ -74,6 +75,7 @@ int RunWindow(const CommandLine& cl, const std::filesystem::path& assets, engine
   options.assetDir = assets;
   options.builtAssetDir = PLUMVALE_BUILT_ASSETS;
   options.dataDir = cl.dataDir.value_or(engine::DefaultDataDir());
+  if (cl.scene) options.firstScene = *cl.scene;
   options.fixedDeltaMode = cl.fixedDt.has_value();
   options.fixedDelta = cl.fixedDt.value_or(1.0f / 60.0f);
   options.scriptedInput = false;
