@@ -17,6 +17,7 @@
 #include "engine/save/PlainStore.h"
 #include "engine/save/SecureStore.h"
 #include "game/Game.h"
+#include "game/world/WorldDump.h"
 
 namespace {
 
@@ -426,8 +427,13 @@ class Runner {
       w.Bool(game_->IsRoomLoaded());
       return {};
     }
-    if (*what == "room" || *what == "objects") {
-      return Error{"dump '" + *what + "' is not available in this build of the game"};
+    if (*what == "room") {
+      WriteRoomDump(game_->GetEngine(), w);
+      return {};
+    }
+    if (*what == "objects") {
+      WriteObjectsDump(game_->GetEngine(), w);
+      return {};
     }
     return Error{"unknown dump '" + *what + "'"};
   }

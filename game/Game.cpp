@@ -13,6 +13,7 @@
 #include "engine/save/Preferences.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
+#include "game/world/WorldDump.h"
 
 Game::Game(GameOptions options) : options_(std::move(options)) {}
 
@@ -43,6 +44,7 @@ engine::Result<std::unique_ptr<Game>> Game::Create(const GameOptions& options) {
   if (options.scriptedInput) game->script_ = &input.AddSource<engine::ScriptedInput>(eng);
   engine::RegisterEngineComponents(eng.Scenes().Registry());
   RegisterGameComponents(eng.Scenes().Registry());
+  game->SetRoomLoadedQuery([&eng] { return IsOpenRoomLoaded(eng); });
   // The engine's own demo room: sprites, a masked box, sorting groups, particles.
   eng.Scenes().RegisterBuilder("RenderDemo", [](engine::Scene& scene) {
     engine::BuildRenderDemoScene(scene);

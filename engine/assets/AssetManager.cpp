@@ -19,14 +19,21 @@ AssetManager::AssetManager(Engine& engine, int workers) : engine_(engine) {
   for (int i = 0; i < workers; ++i) workers_.emplace_back([this] { WorkerLoop(); });
 }
 
-AssetManager::~AssetManager() {
+AssetManager::~AssetManager() { StopWorkers(); }
+
+void AssetManager::StopWorkers() {
   {
     std::lock_guard lock(mutex_);
     stopping_ = true;
+    decoding_ -= static_cast<int>(jobs_.size());
     jobs_.clear();
   }
   wake_.notify_all();
-  for (auto& t : workers_) t.join();
+  idle_.notify_all();
+  for (auto& t : workers_) {
+    if (t.joinable()) t.join();
+  }
+  workers_.clear();
 }
 
 Result<std::filesystem::path> AssetManager::ResolvePath(const std::filesystem::path& root, const std::string& key,
@@ -103,6 +110,7 @@ std::shared_ptr<AssetState> AssetManager::Load(std::type_index type, const std::
   {
     std::lock_guard lock(mutex_);
     ++inFlight_;
+    ++decoding_;
     jobs_.push_back(Job{state, decoder->second, root});
   }
   wake_.notify_one();
@@ -128,6 +136,11 @@ void AssetManager::WorkerLoop() {
       }
       idle_.notify_all();
     });
+    {
+      std::lock_guard lock(mutex_);
+      --decoding_;
+    }
+    idle_.notify_all();
   }
 }
 
@@ -159,6 +172,11 @@ void AssetManager::Release(std::type_index type, const std::string& key) {
 int AssetManager::RefCount(std::type_index type, const std::string& key) const {
   auto found = entries_.find({type, key});
   return found == entries_.end() ? 0 : found->second->refCount;
+}
+
+void AssetManager::WaitDecoded() {
+  std::unique_lock lock(mutex_);
+  idle_.wait(lock, [this] { return decoding_ <= 0 || stopping_; });
 }
 
 void AssetManager::WaitAll() {

@@ -133,6 +133,13 @@ class AssetManager {
 
   // Blocks until every load started so far has been decoded and completed. Tests and tools only.
   void WaitAll();
+  // Blocks until every load started so far has been decoded and handed to the main-thread queue
+  // (its completion then runs at the next drain). Fixed-step runs call it at the start of each
+  // frame, so that a run loads the same way on a fast machine and a busy one.
+  void WaitDecoded();
+  // Stops the workers: queued decodes are dropped and decodes in progress finish first. Loads
+  // still pending never complete. The engine calls it before anything a decoder may use goes.
+  void StopWorkers();
 
  private:
   struct Job {
@@ -158,6 +165,7 @@ class AssetManager {
   std::condition_variable idle_;
   std::deque<Job> jobs_;
   int inFlight_ = 0;  // decoded or decoding but not yet completed on the main thread
+  int decoding_ = 0;  // queued or decoding, not yet handed to the main thread
   bool stopping_ = false;
   std::vector<std::thread> workers_;
 };

@@ -37,6 +37,8 @@ Engine::Engine(EngineConfig config) : config_(std::move(config)) {
 }
 
 Engine::~Engine() {
+  // Decoders use the scene manager's template library: no worker may run once it starts to go.
+  assets_->StopWorkers();
   scenes_.reset();
   // Unload newest first so that persistent objects outlive the scenes that used them.
   while (!scenes_list_.empty()) UnloadScene(*scenes_list_.back());
@@ -61,7 +63,8 @@ void Engine::SetAssetRoot(const std::filesystem::path& root) {
 
 // The frame, in order:
 //   1. time: sample the clock once (fixed delta in headless mode)
-//   2. drain the main-thread queue (finished asset loads, closures from other threads)
+//   2. drain the main-thread queue (finished asset loads, closures from other threads); in
+//      fixed-step mode after waiting for the loads started before this frame to be decoded
 //   3. Input hooks
 //   4. fixed steps: components' FixedUpdate, then FixedStep hooks (physics and triggers)
 //   5. Update of every enabled component (Start first, the first time)
@@ -76,6 +79,9 @@ void Engine::SetAssetRoot(const std::filesystem::path& root) {
 void Engine::Frame() {
   inFrame_ = true;
   AdvanceTime();
+  // In fixed-step runs a load started in one frame completes at the start of the next, however
+  // busy the machine: headless runs then play the same way every time.
+  if (config_.fixedDeltaMode && config_.loadsCompleteNextFrame) assets_->WaitDecoded();
   queue_.Drain();
   RunHooks(FramePhase::Input);
 

@@ -52,6 +52,9 @@ struct EngineConfig {
   float physicsStep = 0.02f;
   int maxFixedStepsPerFrame = 8;
   std::shared_ptr<Clock> clock;  // defaults: ManualClock in fixed mode, SteadyClock otherwise
+  // Fixed-step runs wait at the start of each frame for the loads started before it to be decoded,
+  // so that they play the same way on any machine.
+  bool loadsCompleteNextFrame = true;
 };
 
 // Owns the loaded scenes, the frame loop, time and the deferred-destroy queue.
@@ -102,6 +105,8 @@ class Engine {
   void RemoveHook(std::uint64_t id);
 
   bool InFrame() const { return inFrame_; }
+  // Tests that hold loads back on purpose switch the per-frame wait for decodes off.
+  void SetLoadsCompleteNextFrame(bool wait) { config_.loadsCompleteNextFrame = wait; }
 
   // Listeners of application events, called in the order they were added.
   using ApplicationListener = std::function<void(ApplicationEvent)>;

@@ -1,0 +1,277 @@
+#include "game/world/GameManager.h"
+
+#include <utility>
+
+#include "engine/audio/Audio.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/save/Preferences.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "game/world/CameraPos.h"
+#include "game/world/ObjectBase.h"
+#include "game/world/SDKManager.h"
+#include "game/world/WorldLinks.h"
+
+GameManager* GameManager::THIS = nullptr;
+Notification GameManager::onObjectLoaded;
+
+namespace {
+
+// The camera stands in front of every sprite (world z equals world y, and rooms lie above -20).
+constexpr float kCameraZ = -20.0f;
+
+}  // namespace
+
+GameManager* GameManager::OpenIn(const engine::Engine& engine) {
+  GameManager* store = THIS;
+  if (store == nullptr || store->IsMarkedForDestroy() || store->GetNode() == nullptr ||
+      store->GetNode()->GetScene() == nullptr || &store->GetNode()->GetScene()->GetEngine() != &engine) {
+    return nullptr;
+  }
+  return store;
+}
+
+engine::Engine& GameManager::GetEngine() const { return node().GetScene()->GetEngine(); }
+
+engine::Preferences* GameManager::Prefs() const {
+  engine::Preferences* prefs = GetEngine().FindModule<engine::Preferences>();
+  return prefs != nullptr && prefs->IsOpen() ? prefs : nullptr;
+}
+
+void GameManager::SetListenerOn(bool on) { GetEngine().Module<engine::Audio>().SetListenerEnabled(on); }
+
+engine::Camera* GameManager::RoomCamera() const {
+  if (engine::Camera* camera = cameraMain.Get()) return camera;
+  return engine::Camera::Main();
+}
+
+// --- opening ---
+
+void GameManager::Awake() {
+  if (OpenIn(GetEngine()) != nullptr) {
+    engine::LogLine() << "WORLD: a room has one store; the second one on '" << node().Path() << "' removes itself";
+    engine::Destroy(&node());
+    return;
+  }
+  SetListenerOn(false);
+  THIS = this;
+  if (!refCharacter.Empty()) asynCharacter = GetEngine().Assets().LoadAsync<engine::TemplateData>(refCharacter.key);
+  // Changes made shortly before the game goes to the background or closes are written then.
+  appListener_ = GetEngine().AddApplicationListener([this](engine::ApplicationEvent event) {
+    if (event == engine::ApplicationEvent::Pause || event == engine::ApplicationEvent::Quit) Flush();
+  });
+  ReadRoom();
+}
+
+void GameManager::ReadRoom() {
+  engine::Preferences* prefs = Prefs();
+  std::optional<std::string> stored;
+  if (prefs != nullptr && !saveDataKey.empty()) stored = prefs->Secure().GetString(saveDataKey);
+
+  if (stored) {
+    isHaveData = true;
+    auto read = RecordDictionary::FromJson(*stored, saveDataKey);
+    if (read) {
+      dictObjectData = std::move(*read);
+    } else {
+      // Never replace what the player built with nothing: the stored text stays as it is until the
+      // player changes the room, which is opened from its seed meanwhile.
+      engine::LogLine() << "WORLD: " << read.error() << "; the room opens from its seed and its stored text is kept "
+                        << "until the room changes";
+      writeBlocked_ = true;
+      const std::string seedKey = engine::Concat("Data/", saveDataKey);
+      auto seed = GetEngine().Assets().LoadNow<engine::TextAsset>(seedKey);
+      if (seed.Ok()) {
+        if (auto seeded = RecordDictionary::FromJson(seed.Get()->text, seedKey)) dictObjectData = std::move(*seeded);
+      }
+      GetEngine().Assets().Release(seed);
+    }
+    if (!isOptionTestData) MergeCarryOver();
+    engine::LogLine() << "Dictionary Loaded:" << dictObjectData.Size();
+    return;
+  }
+
+  isHaveData = false;
+  dictObjectData.Clear();
+  if (isOptionTestData) return;
+  SDKManager* sdk = SDKManager::OpenIn(GetEngine());
+  if (sdk != nullptr && !sdk->dictObjectChangeScene.Empty()) {
+    MergeCarryOver();
+  } else if (WorldLinks::loadDone) {
+    WorldLinks::loadDone();  // nothing will be spawned
+  }
+}
+
+void GameManager::MergeCarryOver() {
+  SDKManager* sdk = SDKManager::OpenIn(GetEngine());
+  if (sdk == nullptr || sdk->dictObjectChangeScene.Empty()) return;
+  RecordDictionary& carried = sdk->dictObjectChangeScene;
+  bool first = true;
+  for (const RecordDictionary::Entry& entry : carried.Entries()) {
+    ObjectData record = entry.record;
+    if (first) {
+      // The travelling character arrives free, at the room's arrival point.
+      record.guidParent.clear();
+      record.localPosX = posStartObjectSpawn.x;
+      record.localPosY = posStartObjectSpawn.y;
+      first = false;
+    }
+    // The carried record is the newer one (a character coming back, a stale copy left behind).
+    if (dictObjectData.Set(entry.guid, record)) {
+      engine::LogLine() << "WORLD: " << entry.guid << " arrived in " << saveDataKey << " over its old record";
+    }
+  }
+  carried.Clear();
+  carriedIn_ = true;
+  sdk->SetTransferPending(false);
+  // The character now exists only here: store this room at once. This also commits the room it
+  // came from, whose write waited for this one.
+  isChangeData = true;
+  SaveData();
+}
+
+void GameManager::Start() {
+  engine::LogLine() << "Dictionary Loaded:" << dictObjectData.Size();
+  // Objects authored into the scene have put their records in already; only stored or carried
+  // records are spawned.
+  if (isHaveData || carriedIn_) {
+    CreateObject();
+  } else {
+    isLoadedAllObject = true;
+    SetListenerOn(true);
+  }
+  RestoreCamera();
+  if (isOptionTestData) OnObjectLoadedCall();
+}
+
+void GameManager::RestoreCamera() {
+  engine::Preferences* prefs = Prefs();
+  if (prefs == nullptr || saveCameraPos.empty()) return;
+  const std::optional<std::string> stored = prefs->Secure().GetString(saveCameraPos);
+  if (!stored) return;
+  engine::Camera* camera = RoomCamera();
+  if (camera == nullptr) return;
+  SDKManager* sdk = SDKManager::OpenIn(GetEngine());
+  if (sdk != nullptr && sdk->MoveCameraToStartPos()) {
+    camera->node().SetPosition(posStartCamera);
+  } else if (const std::optional<CameraPos> pos = CameraPos::FromJson(*stored)) {
+    camera->node().SetPosition(glm::vec3(pos->localPosX, pos->localPosY, kCameraZ));
+  } else {
+    engine::LogLine() << "WORLD: " << saveCameraPos << " cannot be read; the camera stays where the room puts it";
+  }
+  if (WorldLinks::fixedPosCamera) WorldLinks::fixedPosCamera();
+  WatchCamera();
+}
+
+void GameManager::WatchCamera() {
+  if (engine::Camera* camera = RoomCamera()) cameraSeenAt_ = glm::vec2(camera->node().Position());
+}
+
+// --- the autosave and writing ---
+
+void GameManager::Update() {
+  if (isOptionTestData) return;
+  WatchCamera();
+  timeCheckSaveData += GetEngine().GetTime().deltaTime;
+  if (timeCheckSaveData > timeSaveData && isChangeData) {
+    timeCheckSaveData = 0.0f;
+    isChangeData = false;
+    writeBlocked_ = false;
+    WriteCamera();
+    WriteRoom();
+    Commit();
+  }
+}
+
+void GameManager::WriteRoom() {
+  engine::Preferences* prefs = Prefs();
+  if (prefs == nullptr || saveDataKey.empty()) return;
+  prefs->Secure().SetString(saveDataKey, dictObjectData.ToJson());
+}
+
+void GameManager::WriteCamera() {
+  engine::Preferences* prefs = Prefs();
+  WatchCamera();
+  if (prefs == nullptr || saveCameraPos.empty() || !cameraSeenAt_) return;
+  prefs->Secure().SetString(saveCameraPos, CameraPos{cameraSeenAt_->x, cameraSeenAt_->y}.ToJson());
+}
+
+void GameManager::Commit() {
+  engine::Preferences* prefs = Prefs();
+  if (prefs == nullptr) return;
+  if (sentCharacterAway_) {
+    SDKManager* sdk = SDKManager::OpenIn(GetEngine());
+    if (sdk != nullptr && sdk->IsTransferPending()) return;  // the next room commits both
+  }
+  (void)prefs->Secure().Save();  // a failed save logs itself and keeps its changes for the next one
+}
+
+void GameManager::SaveData() {
+  if (writeBlocked_ && !isChangeData) {
+    engine::LogLine() << "WORLD: " << saveDataKey << " keeps its stored text until the room changes";
+    return;
+  }
+  writeBlocked_ = false;
+  WriteRoom();
+  Commit();
+}
+
+void GameManager::Flush() {
+  if (THIS != this || isOptionTestData || !isChangeData) return;
+  isChangeData = false;
+  timeCheckSaveData = 0.0f;
+  writeBlocked_ = false;
+  WriteCamera();
+  WriteRoom();
+  Commit();
+}
+
+void GameManager::OnDestroy() {
+  if (THIS != this) return;  // a second store that removed itself owns nothing
+  Flush();
+  GetEngine().RemoveApplicationListener(appListener_);
+  if (asynCharacter.IsValid()) GetEngine().Assets().Release(asynCharacter);
+  asynCharacter = {};
+  THIS = nullptr;
+}
+
+void GameManager::OnObjectLoadedCall() {
+  if (onObjectLoaded.HasSubscribers()) onObjectLoaded.Raise();
+}
+
+// --- sending a character to another room ---
+
+bool GameManager::AddDataCharacterOnScene(const std::vector<std::string>& listID) {
+  SDKManager* sdk = SDKManager::OpenIn(GetEngine());
+  if (sdk == nullptr || listID.empty()) return false;
+  const ObjectData* character = dictObjectData.Find(listID.front());
+  if (character == nullptr) {
+    engine::LogLine() << "WORLD: " << listID.front() << " is not in " << saveDataKey << "; nothing leaves";
+    return false;
+  }
+  if (sdk->IsTransferPending()) {
+    engine::LogLine() << "WORLD: another character is on its way to the next room; " << listID.front() << " stays";
+    return false;
+  }
+  sdk->dictObjectChangeScene.Clear();
+  const std::int32_t identity = character->characterID;
+  for (const std::string& guid : listID) {
+    if (const ObjectData* record = dictObjectData.Find(guid)) {
+      sdk->dictObjectChangeScene.Set(guid, *record);
+      dictObjectData.Remove(guid);
+    }
+  }
+  isHaveData = false;
+  engine::LogLine() << "WORLD: character " << identity << " leaves " << saveDataKey << " with "
+                    << sdk->dictObjectChangeScene.Size() << " records";
+  sdk->SetTransferPending(true);
+  // The character stood here, so this room's own key is the one to write. The commit waits until
+  // the next room holds the character, so that no crash in between can lose it.
+  sentCharacterAway_ = true;
+  writeBlocked_ = false;
+  WriteRoom();
+  Commit();
+  return true;
+}

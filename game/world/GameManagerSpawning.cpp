@@ -1,0 +1,460 @@
+// Spawning: how the room store turns records into live objects when the room opens, and during
+// play when objects and characters are added.
+
+#include <algorithm>
+#include <optional>
+#include <utility>
+
+#include "engine/core/Guid.h"
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/save/Preferences.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "game/characters/CharacterObject.h"
+#include "game/world/GameManager.h"
+#include "game/world/ObjectBase.h"
+#include "game/world/SDKManager.h"
+#include "game/world/WorldLinks.h"
+
+namespace {
+
+// Uniform between two bounds given in either order.
+float RandomBetween(float a, float b) { return a <= b ? engine::Random::Range(a, b) : engine::Random::Range(b, a); }
+
+// Where an object whose parent is gone lands, by room: somewhere on that room's floor. Other
+// scenes have no floor band, and the object keeps its coordinates.
+std::optional<glm::vec2> FloorPlace(const std::string& roomKey) {
+  float x = 0.0f;
+  float y = 0.0f;
+  if (roomKey == "GameRoom1") {
+    x = RandomBetween(35.0f, 38.0f);
+    y = RandomBetween(-3.5f, -4.5f);
+  } else if (roomKey == "GameRoom2") {
+    x = RandomBetween(-4.5f, 0.0f);
+    y = RandomBetween(-3.5f, -4.5f);
+  } else if (roomKey == "GameRoom3" || roomKey == "GameRoom4") {
+    x = RandomBetween(2.0f, 6.0f);
+    y = RandomBetween(-5.0f, -4.0f);
+  } else {
+    return std::nullopt;
+  }
+  return glm::vec2(x, y);
+}
+
+// The holder of a character that takes a record with this role marker: child 1 of the character
+// holds the first hand, child 2 the second hand, child 3 the head; each holder is the first child.
+ObjectBase* HolderAt(const ObjectBase& character, std::size_t childIndex) {
+  const engine::Node* slot = character.node().GetChild(childIndex);
+  const engine::Node* holder = slot == nullptr ? nullptr : slot->GetChild(0);
+  return holder == nullptr ? nullptr : holder->GetComponent<ObjectBase>();
+}
+
+ObjectBase* HolderForRole(const ObjectBase& character, std::int32_t role) {
+  if (role == ObjectData::kRoleSecondHand) return HolderAt(character, 2);
+  if (role == ObjectData::kRoleFirstHand) return HolderAt(character, 1);
+  return HolderAt(character, 3);
+}
+
+bool IsHolderRole(std::int32_t role) {
+  return role == ObjectData::kRoleFirstHand || role == ObjectData::kRoleSecondHand || role == ObjectData::kRoleHead;
+}
+
+float GameTime() { return static_cast<float>(engine::CurrentTime().time); }
+
+}  // namespace
+
+// --- template loads ---
+
+GameManager::PendingObject::PendingObject(PendingObject&& other) noexcept
+    : record(std::move(other.record)), load(std::move(other.load)), assets(std::exchange(other.assets, nullptr)) {}
+
+GameManager::PendingObject& GameManager::PendingObject::operator=(PendingObject&& other) noexcept {
+  if (this != &other) {
+    if (assets != nullptr && load.IsValid()) assets->Release(load);
+    record = std::move(other.record);
+    load = std::move(other.load);
+    assets = std::exchange(other.assets, nullptr);
+  }
+  return *this;
+}
+
+GameManager::PendingObject::~PendingObject() {
+  if (assets != nullptr && load.IsValid()) assets->Release(load);
+}
+
+ObjectBase* GameManager::LiveObject(const std::string& guid) const {
+  auto it = dictAllObject.find(guid);
+  if (it == dictAllObject.end() || !it->second.IsValid()) return nullptr;
+  return it->second.Get();
+}
+
+ObjectBase* GameManager::InstantiateObject(const engine::TemplateData& data) {
+  auto made = GetEngine().Scenes().GetInstantiator().Instantiate(data, *node().GetScene(), nullptr);
+  if (!made) {
+    engine::LogLine() << "WORLD: " << made.error();
+    return nullptr;
+  }
+  ObjectBase* object = (*made)->GetComponent<ObjectBase>();
+  if (object == nullptr) {
+    engine::LogLine() << "WORLD: template '" << data.key << "' has no ObjectBase on its root";
+    engine::Destroy(*made);
+  }
+  return object;
+}
+
+ObjectBase* GameManager::Spawn(const engine::TemplateData& data, const ObjectData& record) {
+  ObjectBase* object = InstantiateObject(data);
+  if (object == nullptr) return nullptr;
+  dictAllObject[record.guidObject] = object;
+  object->SetObjectData(record);
+  return object;
+}
+
+std::optional<GameManager::PendingObject> GameManager::AddMoreObjectPooling(ObjectID::ID objectID,
+                                                                            const ObjectData& objectData) {
+  if (objectData.isStaticObject) return std::nullopt;  // authored in the scene, registered by itself
+  if (objectID == ObjectID::ID::Player_Obj) {
+    engine::LogLine() << "Load____________Character";
+    dictObjectDataWaitLoaded.Set(objectData.guidObject, objectData);
+    return std::nullopt;
+  }
+  // Holders are built with their character.
+  if (objectID == ObjectID::ID::None || objectData.indexHandCharacter != ObjectData::kRoleObject) return std::nullopt;
+  engine::LogLine() << "ID:" << ObjectID::NameOrNumber(objectID) << "ObjectID Loaded:" << objectData.guidObject
+                    << "GUID parrent:" << objectData.guidParent;
+  const std::optional<std::string_view> key = ObjectID::Name(objectID);
+  if (!key) {
+    // Saved data may name a kind this build does not know: keep the record, spawn nothing.
+    engine::LogLine() << "WORLD: kind " << static_cast<std::int32_t>(objectID) << " of " << objectData.guidObject
+                      << " is not in the catalogue; its record is kept";
+    return std::nullopt;
+  }
+  PendingObject pending;
+  pending.record = objectData;
+  pending.assets = &GetEngine().Assets();
+  pending.load = pending.assets->LoadAsync<engine::TemplateData>(std::string(*key));
+  return pending;
+}
+
+engine::Routine GameManager::FinishObjectPass(std::vector<PendingObject> pending) {
+  const auto allDone = [&pending] {
+    return std::all_of(pending.begin(), pending.end(), [](const PendingObject& p) { return p.load.IsDone(); });
+  };
+  if (!allDone()) co_await engine::WaitUntil(allDone);
+  // Instances are made in record order, whatever order the loads finished in, so a room builds the
+  // same way every time.
+  for (PendingObject& p : pending) {
+    if (!p.load.Ok()) {
+      engine::LogLine() << "WORLD: no object for " << p.record.guidObject << " (" << p.load.Error()
+                        << "); its record is kept";
+      continue;
+    }
+    Spawn(*p.load.Get(), p.record);
+  }
+}
+
+engine::Routine GameManager::CharacterPass() {
+  const std::vector<RecordDictionary::Entry> waiting = dictObjectDataWaitLoaded.Entries();
+  for (const RecordDictionary::Entry& entry : waiting) {
+    co_await LoadExpandObject(entry.record.objectID, entry.record);
+  }
+}
+
+// --- loading the room ---
+
+void GameManager::CreateObject() { Routines().Start(CreateObjectRoutine()); }
+
+engine::Routine GameManager::CreateObjectRoutine() {
+  engine::LogLine() << "Start Loading Time:" << GameTime();
+  dictObjectDataWaitLoaded.Clear();
+  std::vector<PendingObject> pending;
+  for (const RecordDictionary::Entry& entry : dictObjectData) {
+    if (auto p = AddMoreObjectPooling(entry.record.objectID, entry.record)) pending.push_back(std::move(*p));
+  }
+  co_await FinishObjectPass(std::move(pending));
+  // Characters are awaited too: their holders must exist before held items and seated characters
+  // are put back, or those would land on the floor (and a worn hat would be made twice).
+  co_await CharacterPass();
+  engine::LogLine() << "Load All:" << GameTime();
+
+  const std::vector<RecordDictionary::Entry> records = dictObjectData.Entries();
+  for (const RecordDictionary::Entry& entry : records) RestoreRecord(entry.record);
+
+  if (!isOptionTestData && WorldLinks::loadDone) WorldLinks::loadDone();
+  SetListenerOn(true);
+  dictAllObject.clear();
+  isLoadedAllObject = true;
+  if (!isOptionTestData) OnObjectLoadedCall();  // test mode raised it at the first frame
+}
+
+void GameManager::RestoreRecord(const ObjectData& record) {
+  ObjectBase* object = LiveObject(record.guidObject);
+  if (object == nullptr) return;
+  if (record.isStaticObject) {
+    object->SetObjectData();
+    return;
+  }
+  if (record.guidParent.empty()) {
+    engine::LogLine() << "ID:" << ObjectID::NameOrNumber(record.objectID);
+    object->SetObjectData();
+    return;
+  }
+  const std::int32_t role = record.indexHandCharacter;
+  if (IsHolderRole(role)) return;  // placed with their character
+
+  ObjectBase* parent = LiveObject(record.guidParent);
+  // A parent that is missing or was destroyed while the room loaded leaves its child (a seated
+  // character too) on this room's floor.
+  if (parent == nullptr) {
+    FallToFloor(*object, record);
+    return;
+  }
+  bool attached;
+  if (role == ObjectData::kRoleCharacter) {
+    object->SetObjectData(record);
+    attached = parent->SetChild(object, false, true);
+  } else {
+    attached = parent->SetChild(object, true, false);
+  }
+  if (!attached) {
+    FallToFloor(*object, record);
+    return;
+  }
+  object->SetObjectData();
+  // The drop path does not mark slots, so occupied fixed positions would look free after a reload.
+  const std::int32_t slot = record.indexPosFixed;
+  if (record.fixedWithInteractOther && slot >= 0 &&
+      static_cast<std::size_t>(slot) < parent->listTranformFixedPosition.size()) {
+    auto& used = parent->listIndexFixedPosition;
+    if (std::find(used.begin(), used.end(), slot) == used.end()) used.push_back(slot);
+  }
+}
+
+void GameManager::FallToFloor(ObjectBase& object, ObjectData record) {
+  record.guidParent.clear();
+  if (const std::optional<glm::vec2> place = FloorPlace(saveDataKey)) {
+    record.localPosX = place->x;
+    record.localPosY = place->y;
+  }
+  object.parentCache.Reset();
+  object.SetObjectData(record);
+  object.SetObjectData();
+  // The dictionary learns the new place as well, so the object does not jump somewhere else on
+  // every opening; the room is not marked changed for it.
+  if (dictObjectData.Contains(record.guidObject)) dictObjectData.Set(record.guidObject, record);
+}
+
+engine::Routine GameManager::LoadExpandObject(ObjectID::ID objectID, ObjectData objectData) {
+  (void)objectID;  // the record names the kind
+  engine::LogLine() << "Character Data ID:" << objectData.characterID;
+  if (objectData.characterID < 100) {
+    engine::Preferences* prefs = Prefs();
+    const std::string createdKey = engine::Concat("CreatedCharacter_", objectData.characterID);
+    if (prefs == nullptr || prefs->Plain().GetInt(createdKey, 0) <= 0) {
+      // Removed from the roster: the record stays, no character is built.
+      isCreatingCharacter = false;
+      co_return;
+    }
+  }
+  if (!asynCharacter.IsDone()) co_await engine::Await(asynCharacter);
+  if (!asynCharacter.Ok()) {
+    engine::LogLine() << "WORLD: no character template (" << asynCharacter.Error() << "); "
+                      << objectData.guidObject << " is not built";
+    isCreatingCharacter = false;
+    co_return;
+  }
+  ObjectBase* character = Spawn(*asynCharacter.Get(), objectData);
+  if (character == nullptr) {
+    isCreatingCharacter = false;
+    co_return;
+  }
+  if (SDKManager* sdk = SDKManager::OpenIn(GetEngine());
+      sdk != nullptr && !sdk->guidCharacterTransition.empty() && sdk->guidCharacterTransition == objectData.guidObject) {
+    sdk->guidCharacterTransition.clear();
+    if (WorldLinks::firstSpawnNewObject) WorldLinks::firstSpawnNewObject(*character);
+  }
+  if (objectData.characterID >= 0) {
+    if (WorldLinks::loadCharacterFrom) WorldLinks::loadCharacterFrom(*character, objectData.characterID);
+    int found = 0;
+    for (const RecordDictionary::Entry& entry : dictObjectData) {
+      if (found == 3) break;
+      if (entry.record.guidParent != objectData.guidObject) continue;
+      ++found;
+      ObjectBase* holder = HolderForRole(*character, entry.record.indexHandCharacter);
+      if (holder == nullptr) {
+        engine::LogLine() << "WORLD: the character template has no holder for " << entry.guid;
+        continue;
+      }
+      holder->SetObjectData(entry.record);
+      holder->indexHandCharacter = entry.record.indexHandCharacter;
+      dictAllObject[entry.guid] = holder;
+    }
+  }
+  isCreatingCharacter = false;
+}
+
+// --- creating during play ---
+
+void GameManager::CreateNewObject(ObjectID::ID objectID, ObjectBase* objBaseParrent, glm::vec3 position,
+                                  bool isForce, std::string skinName, std::int32_t indexSprite) {
+  Routines().Start(CreateNewObjectRoutine(objectID, engine::Handle<ObjectBase>(objBaseParrent),
+                                          objBaseParrent != nullptr, position, isForce, std::move(skinName),
+                                          indexSprite));
+}
+
+engine::Routine GameManager::CreateNewObjectRoutine(ObjectID::ID objectID, engine::Handle<ObjectBase> parent,
+                                                    bool hadParent, glm::vec3 position, bool isForce,
+                                                    std::string skinName, std::int32_t indexSprite) {
+  const std::optional<std::string_view> key = ObjectID::Name(objectID);
+  if (!key || objectID == ObjectID::ID::None) {
+    engine::LogLine() << "WORLD: kind " << static_cast<std::int32_t>(objectID) << " cannot be spawned";
+    co_return;
+  }
+  PendingObject pending;
+  pending.assets = &GetEngine().Assets();
+  pending.load = pending.assets->LoadAsync<engine::TemplateData>(std::string(*key));
+  if (!pending.load.IsDone()) co_await engine::Await(pending.load);
+  if (!pending.load.Ok()) {
+    engine::LogLine() << "WORLD: no new " << *key << " (" << pending.load.Error() << ")";
+    co_return;
+  }
+
+  ObjectBase* parentObject = parent.IsValid() ? parent.Get() : nullptr;
+  if (hadParent && parentObject == nullptr) {
+    // The parent went while the template loaded: the new object lands on the floor instead.
+    if (const std::optional<glm::vec2> place = FloorPlace(saveDataKey)) position = glm::vec3(*place, 0.0f);
+  }
+  const ObjectData record(objectID, false, engine::NewGuid(), parentObject != nullptr ? parentObject->GuidObject() : "",
+                          position.x, position.y, false, false, -1, indexSprite, 0, -1, ObjectData::kRoleObject,
+                          std::move(skinName), "");
+  dictObjectData.Set(record.guidObject, record);
+  // A new object must not wait for some later change to be saved.
+  isChangeData = true;
+
+  ObjectBase* object = Spawn(*pending.load.Get(), record);
+  if (object == nullptr) co_return;
+  if (parentObject != nullptr) {
+    // The position is local to the parent's container.
+    if (parentObject->SetChild(object, true, false)) {
+      object->SetObjectData();
+      co_return;
+    }
+    FallToFloor(*object, record);  // a parent that holds nothing
+  }
+  object->SetObjectData();
+  if (isForce) {
+    const glm::vec2 impulse(RandomBetween(-2.0f, 2.0f), 1.0f);
+    if (WorldLinks::firstSpawnNewObject) WorldLinks::firstSpawnNewObject(*object);
+    if (WorldLinks::addImpulse) WorldLinks::addImpulse(*object, impulse);
+  }
+}
+
+CharacterObject* GameManager::CreateNewCharacter(ObjectID::ID objectID, std::string guidParent, glm::vec3 position,
+                                                 bool isForce, std::int32_t characterID) {
+  (void)isForce;  // a new character is always thrown in
+  if (!asynCharacter.Ok()) {
+    engine::LogLine() << "WORLD: the character template is not loaded yet; no character " << characterID << " is made";
+    isCreatingCharacter = false;
+    return nullptr;
+  }
+  auto* character = dynamic_cast<CharacterObject*>(InstantiateObject(*asynCharacter.Get()));
+  if (character == nullptr) {
+    engine::LogLine() << "WORLD: the character template has no CharacterObject on its root";
+    isCreatingCharacter = false;
+    return nullptr;
+  }
+  const ObjectData record(objectID, false, engine::NewGuid(), std::move(guidParent), position.x, position.y, false,
+                          false, -1, 0, 0, characterID, ObjectData::kRoleCharacter, "", "");
+  dictObjectData.Set(record.guidObject, record);
+  dictAllObject[record.guidObject] = character;
+  const glm::vec2 impulse(RandomBetween(-0.5f, 0.5f), 3.0f);
+  if (WorldLinks::firstSpawnNewObject) WorldLinks::firstSpawnNewObject(*character);
+  if (WorldLinks::addImpulse) WorldLinks::addImpulse(*character, impulse);
+  character->SetObjectData(record);
+  character->SetObjectData();
+
+  constexpr std::int32_t kRoles[3] = {ObjectData::kRoleFirstHand, ObjectData::kRoleSecondHand, ObjectData::kRoleHead};
+  for (std::size_t i = 0; i < 3; ++i) {
+    ObjectBase* holder = HolderAt(*character, i + 1);
+    if (holder == nullptr) {
+      engine::LogLine() << "WORLD: the character template has no holder under child " << i + 1;
+      continue;
+    }
+    const glm::vec3 local = holder->node().LocalPosition();
+    const ObjectData holderRecord(ObjectID::ID::None, false, engine::NewGuid(), record.guidObject, local.x, local.y,
+                                  false, false, -1, 0, 0, -1, kRoles[i], "", "");
+    holder->SetObjectData(holderRecord);
+    holder->indexHandCharacter = kRoles[i];
+    dictObjectData.Set(holderRecord.guidObject, holderRecord);
+    dictAllObject[holderRecord.guidObject] = holder;
+  }
+  isChangeData = true;
+  return character;
+}
+
+void GameManager::CheckCharacterCalled(const RecordDictionary& dict) { CreateObjectChild(dict); }
+
+void GameManager::CreateObjectChild(const RecordDictionary& dict) { Routines().Start(CreateObjectChildRoutine(dict)); }
+
+engine::Routine GameManager::CreateObjectChildRoutine(RecordDictionary dict) {
+  dictObjectDataWaitLoaded.Clear();
+  std::vector<PendingObject> pending;
+  for (const RecordDictionary::Entry& entry : dict) {
+    if (dictObjectData.Set(entry.guid, entry.record)) {
+      engine::LogLine() << "WORLD: " << entry.guid << " arrived in " << saveDataKey << " over its old record";
+    }
+    if (auto p = AddMoreObjectPooling(entry.record.objectID, entry.record)) pending.push_back(std::move(*p));
+  }
+  co_await FinishObjectPass(std::move(pending));
+  if (!dictObjectDataWaitLoaded.Empty()) {
+    co_await CharacterPass();  // clears isCreatingCharacter
+  } else {
+    isCreatingCharacter = false;
+  }
+
+  for (const RecordDictionary::Entry& entry : dict) {
+    ObjectBase* object = LiveObject(entry.guid);
+    if (object == nullptr) continue;
+    const ObjectData& record = entry.record;
+    const std::int32_t role = record.indexHandCharacter;
+    if (!record.guidParent.empty()) {
+      if (IsHolderRole(role)) continue;
+      auto found = dictAllObject.find(record.guidParent);
+      if (found == dictAllObject.end()) continue;
+      ObjectBase* parent = found->second.IsValid() ? found->second.Get() : nullptr;
+      if (parent != nullptr && parent->SetChild(object, true, false)) {
+        object->SetObjectData(record);
+        object->SetObjectData();
+      } else {
+        FallToFloor(*object, record);
+      }
+      continue;
+    }
+    engine::LogLine() << "ID:" << ObjectID::NameOrNumber(record.objectID);
+    // Into the middle of the view, with a little scatter, and thrown in.
+    glm::vec2 place(posStartObjectSpawn);
+    const float dx = RandomBetween(-2.0f, 2.0f);
+    const float dy = RandomBetween(-0.5f, 0.5f);
+    if (engine::Camera* camera = RoomCamera()) {
+      const glm::vec2 screen = camera->ScreenSize();
+      const int width = static_cast<int>(screen.x);
+      place = camera->ScreenToWorld2D(glm::vec2(static_cast<float>(width / 2) + dx, screen.y / 2.0f + dy));
+    }
+    ObjectData placed = record;
+    placed.localPosX = place.x;
+    placed.localPosY = place.y;
+    object->SetObjectData(placed);
+    object->SetObjectData();
+    dictObjectData.Set(placed.guidObject, placed);
+    const float seconds = RandomBetween(0.3f, 0.4f);
+    const glm::vec3 force(RandomBetween(-1.0f, 1.0f), 1.0f, 0.0f);
+    if (WorldLinks::firstSpawnNewObject) WorldLinks::firstSpawnNewObject(*object);
+    if (WorldLinks::addForceForObject) WorldLinks::addForceForObject(*object, seconds, force);
+  }
+  // The records came from another room, which no longer holds them: store this room at once.
+  isChangeData = true;
+  SaveData();
+}

@@ -1,0 +1,265 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include <glm/glm.hpp>
+
+#include "engine/core/Color.h"
+#include "engine/core/Object.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Component.h"
+#include "engine/scene/ComponentRegistry.h"
+#include "game/world/ObjectData.h"
+#include "game/world/ObjectID.h"
+
+namespace engine {
+class AudioSource;
+class Collider2D;
+class Node;
+class SortingGroup;
+}  // namespace engine
+
+// The base of every world object: a node of the room that carries its saved record. Everything the
+// player can place is one of these (or a subclass); the record is what survives between runs.
+//
+// The write-through properties (IsOn, IsFixedWithInteractOther, IdCharacter, CurrentAnim, SkinName,
+// IndexSprite, IndexFixedPosition) store the value in the field and in the record, and when the
+// room's dictionary holds this object's GUID they write the whole record there and mark the room
+// changed, even when the value did not change. Without the GUID in the dictionary only the object
+// changes.
+//
+// Subclasses override the virtual operations (declared below in their fixed order); an override
+// that keeps the base behaviour calls the base first. The engine's Awake and Start are sealed:
+// override OnAwake and OnStart.
+class ObjectBase : public engine::Component {
+ public:
+  // A release this soon after the press is a tap.
+  static constexpr double kTapSeconds = 0.2;
+
+  ObjectBase();
+  ~ObjectBase() override;
+
+  template <class Self>
+  static void Describe(engine::FieldTable<Self>& t) {
+    t.Field("objectID", &ObjectBase::objectID)
+        .Field("_guidString", &ObjectBase::_guidString)
+        .Field("objectData", &ObjectBase::objectData)
+        .Field("isStaticObject", &ObjectBase::isStaticObject)
+        .Field("weight", &ObjectBase::weight)
+        .Field("isNotInteractive", &ObjectBase::isNotInteractive)
+        .Field("spriteRender", &ObjectBase::spriteRender)
+        .Field("isHaveChildren", &ObjectBase::isHaveChildren)
+        .Field("capacityMax", &ObjectBase::capacityMax)
+        .Field("trnContainChildren", &ObjectBase::trnContainChildren)
+        .Field("prioritizeChildren", &ObjectBase::prioritizeChildren)
+        .Field("isHaveMask", &ObjectBase::isHaveMask)
+        .Field("objCollision", &ObjectBase::objCollision)
+        .Field("listTranformFixedPosition", &ObjectBase::listTranformFixedPosition)
+        .Field("isHaveStateOnOff", &ObjectBase::isHaveStateOnOff)
+        .Field("isOn", &ObjectBase::isOn)
+        .Field("isHaveBlock", &ObjectBase::isHaveBlock)
+        .Field("isFood", &ObjectBase::isFood)
+        .Field("isCooked", &ObjectBase::isCooked)
+        .Field("sprChangeState", &ObjectBase::sprChangeState)
+        .Field("isGlass", &ObjectBase::isGlass)
+        .Field("isFixedWithInteractOther", &ObjectBase::isFixedWithInteractOther)
+        .Field("indexSprite", &ObjectBase::indexSprite)
+        .Field("indexProgress", &ObjectBase::indexProgress)
+        .Field("indexFixedPosition", &ObjectBase::indexFixedPosition)
+        .Field("isCanFlip", &ObjectBase::isCanFlip)
+        .Field("currentAnim", &ObjectBase::currentAnim)
+        .Field("skinName", &ObjectBase::skinName)
+        .Field("characterID", &ObjectBase::characterID)
+        .Field("indexHandCharacter", &ObjectBase::indexHandCharacter)
+        .Field("flipRight", &ObjectBase::flipRight)
+        .Field("offsetFixedPosition", &ObjectBase::offsetFixedPosition);
+  }
+
+  // --- fields, in declaration order (authored in templates and scenes unless noted) ---
+  ObjectID::ID objectID = ObjectID::ID::None;
+  std::string _guidString;  // a fresh GUID at construction; an authored one (static objects) wins
+  ObjectData objectData;    // the object's own copy of its record
+  bool isStaticObject = false;
+  float weight = 0.0f;
+  bool isNotInteractive = false;
+  engine::SpriteRenderer* spriteRender = nullptr;  // may be null
+  bool isHaveChildren = false;
+  float capacityMax = 0.0f;
+  engine::Node* trnContainChildren = nullptr;  // the container node; null for objects that hold nothing
+  bool prioritizeChildren = false;
+  bool isHaveMask = false;
+  engine::Node* objCollision = nullptr;  // extra touch colliders; may be null
+  std::vector<engine::Node*> listTranformFixedPosition;  // sic
+  std::vector<std::int32_t> listIndexFixedPosition;    // occupied fixed positions (code)
+  bool isHaveStateOnOff = false;
+  bool isOn = false;
+  bool isHaveBlock = false;
+  bool isFood = false;
+  bool isCooked = false;
+  engine::AssetRef sprChangeState;
+  bool isGlass = false;
+  bool isFixedWithInteractOther = false;
+  std::int32_t indexSprite = 0;
+  std::int32_t indexProgress = 0;
+  std::int32_t indexFixedPosition = -1;
+  bool isCanFlip = false;
+  std::string currentAnim;
+  std::string skinName;
+  std::int32_t characterID = -1;
+  engine::Handle<ObjectBase> parentCache;  // the object this one is attached to (code)
+  // `dragAndDrop` comes with the drag component; until then its calls go through WorldLinks.
+  float timeStartClick = 0.0f;                      // game time of the last press (code)
+  engine::SortingGroup* sortingGroup = nullptr;     // on the same node, looked up at creation
+  engine::AudioSource* audioSource = nullptr;       // on the same node, looked up at creation
+  std::int32_t indexHandCharacter = ObjectData::kRoleObject;
+  glm::vec3 flipRight{0.0f, 180.0f, 0.0f};  // Euler degrees when facing right
+  glm::vec3 offsetFixedPosition{0.0f};
+  std::vector<ObjectBase*> listObjectCanCook;  // scratch list of GetChildBaseCanCook (code)
+
+  // --- write-through properties ---
+  bool IsOn() const { return isOn; }
+  void IsOn(bool value);
+  bool IsFixedWithInteractOther() const { return isFixedWithInteractOther; }
+  void IsFixedWithInteractOther(bool value);
+  std::int32_t IdCharacter() const { return characterID; }
+  void IdCharacter(std::int32_t value);
+  const std::string& CurrentAnim() const { return currentAnim; }
+  void CurrentAnim(std::string value);
+  const std::string& SkinName() const { return skinName; }
+  void SkinName(std::string value);
+  std::int32_t IndexSprite() const { return indexSprite; }
+  void IndexSprite(std::int32_t value);
+  std::int32_t IndexFixedPosition() const { return indexFixedPosition; }
+  void IndexFixedPosition(std::int32_t value);
+
+  // --- properties that set the object only ---
+  const std::string& GuidObject() const { return _guidString; }
+  void GuidObject(std::string value);  // the field and the record, never the dictionary
+  bool IsStaticObject() const { return isStaticObject; }
+  void IsStaticObject(bool value) { isStaticObject = value; }
+  float Weight() const { return weight; }
+  void Weight(float value) { weight = value; }
+  float CapacityMax() const { return capacityMax; }
+  void CapacityMax(float value) { capacityMax = value; }
+  bool IsNotInteractive() const { return isNotInteractive; }
+  void IsNotInteractive(bool value) { isNotInteractive = value; }
+  float TimeStartClick() const { return timeStartClick; }
+  void TimeStartClick(float value) { timeStartClick = value; }
+
+  // --- read-only properties; an object without a container node holds nothing ---
+  bool IsHaveChildren() const { return isHaveChildren; }
+  engine::Node* GetTranformContainChild() const { return trnContainChildren; }  // sic
+  bool IsContainChildren() const { return GetNumberChild() > 0; }
+  bool IsCanFlip() const { return isCanFlip; }
+  bool IsCooked() const { return isCooked; }
+  bool IsFood() const { return isFood; }
+  int GetNumberChild() const;
+  engine::SpriteRenderer* GetSpriteRender() const { return spriteRender; }
+  bool IsPrioritizeChildren() const { return prioritizeChildren; }
+  bool IsHaveStateOnOff() const { return isHaveStateOnOff; }
+  bool IsHaveBlock() const { return isHaveBlock; }
+  engine::Node* TranformSpriteRender() const;  // sic; null without a main sprite
+  const std::vector<std::int32_t>& ListIndexFixedPosition() const { return listIndexFixedPosition; }
+  bool IsHaveMask() const { return isHaveMask; }
+
+  // --- virtual operations, in their fixed order ---
+  virtual void OnAwake();
+  virtual void OnStart();
+  virtual void StartDrag();
+  virtual void InteractSurface(ObjectBase* objBaseParrent, bool isInitStartPos);  // sic
+  virtual void StopDrag();
+  virtual void OnChangeStateDrag();
+  virtual void OffChangeStateDrag();
+  virtual void OnDropped() {}
+  virtual void OnState(bool /*initState*/) {}
+  virtual void OffState(bool /*initState*/) {}
+  virtual void OnInteractive(bool /*isAnotherLeft*/) {}
+  virtual void OffInteractive() {}
+  virtual void StartEffect() {}
+  virtual void StopEffect() {}
+  virtual void ActionWhenAddChild() {}
+  virtual void ActionWhenRemoveChild() {}
+  virtual void ActionWhenBecameChild() {}
+  virtual void ActionWhenRemoveParrent() {}  // sic
+  virtual void ChangeWaterColor(engine::Color /*waterColor*/) {}
+  virtual void SpawnSeed() {}
+  virtual void WaterThePlant() {}
+  virtual void PlayAnimObject(bool /*isLoop*/) {}
+  virtual void StopAnimObject() {}
+  virtual void TriggerEnter(engine::Collider2D& /*collision*/) {}
+  virtual void TriggerStay(engine::Collider2D& /*collision*/) {}
+  virtual void TriggerExit(engine::Collider2D& /*collision*/) {}
+  virtual void FlipObject(bool isRight);
+  virtual void CheckMovingAnimWhenDrag(float /*movingDis*/) {}
+
+  // --- the record ---
+  // Takes the record as the object's own and sets the mirrored fields from it; does not move.
+  void SetObjectData(const ObjectData& record);
+  // Applies the record's place: only free objects and characters move, static objects never.
+  void SetObjectData();
+  // Once the room has loaded: the node's local x and y into the record, the record into the
+  // dictionary, the room marked changed. While it loads, nothing (restored places are not changes).
+  void SavePosObject();
+
+  // --- sound: the object's one channel ---
+  void PlaySound(const engine::AssetRef& audio, bool isLoop);
+  void StopSound();
+
+  // --- contents of the container node ---
+  std::vector<ObjectBase*>& GetChildBaseCanCook();
+  std::vector<ObjectBase*> GetObjectBaseOnlyTrnChild() const;  // null entries for plain children
+  bool IsHaveChildTheSameType() const;
+  bool IsContainCharacter() const;
+  ObjectBase* GetItemInside() const;
+  void ChangeSpriteState();
+  void SetActiveCollision(bool isActive);
+  void ActiveColision(bool isActive);  // sic; this object and every object below it
+
+  // --- attachment and layering ---
+  // World position of fixed position `indexPos` (the object's own position when there is none).
+  glm::vec3 GetPositionFixed(int indexPos) const;
+  // Attaches a child under the container node. A drop (and a restored ordinary child) takes the
+  // layer order from height, then this object's StopDrag and the add/became-child notifications.
+  // Without a container node nothing is attached and the answer is false. The rest of the drop
+  // path (masks, the interaction table for characters) comes with the drag controller.
+  bool SetChild(ObjectBase* objBaseChild, bool isDroping, bool isInitStartPos);  // sic
+  // -1: the layer order from height; any other value: that order.
+  void SetOrderLayer(int sortingOrder);
+  // Detaches the object for carrying: order 1000, no parent, colliders off, its slot freed.
+  void ForceDrag();
+  // Defined with the drag controller, which is where they are used.
+  void SetInforParrent(ObjectBase* objBaseParrent, int indexFixed);  // sic
+  int GetIndexNearestPosFixed(glm::vec3 pos);
+  void SetMaskForChild(engine::SpriteMaskInteraction spriteMaskInteraction);
+  void SetMaskSelf(engine::SpriteMaskInteraction spriteMaskInteraction);
+  void RemoveMask();
+  ObjectBase* DropItemInside(bool isDrop);
+
+  // GUID of the world object this node hangs under (the owner of the container node that is its
+  // parent), or "" when there is none.
+  std::string ParentGuidFromNodes() const;
+
+  // --- authoring ---
+  void GeneratorNewGUID();
+  // The node's local x and y and the parent's GUID into the record and the dictionary, without
+  // marking the room changed.
+  void SaveObjectDataEditor();
+
+  // The layer order of an attached object: 50 / (local y + 0.1) truncated toward zero. A quotient
+  // that is not a finite 32-bit value (a positive infinity at y = -0.1, NaN from a damaged save)
+  // gives the smallest 32-bit integer.
+  static std::int32_t LayerOrderFromHeight(float localY);
+
+ protected:
+  void Awake() final { OnAwake(); }
+  void Start() final { OnStart(); }
+  void OnTriggerEnter2D(engine::Collider2D& other) override { TriggerEnter(other); }
+  void OnTriggerStay2D(engine::Collider2D& other) override { TriggerStay(other); }
+  void OnTriggerExit2D(engine::Collider2D& other) override { TriggerExit(other); }
+
+ private:
+  // After a write-through property: the record into the dictionary when the GUID is there.
+  void WriteRecordThrough();
+};

@@ -1,0 +1,153 @@
+#include "game/world/SDKManager.h"
+
+#include <optional>
+
+#include "engine/assets/AssetManager.h"
+#include "engine/core/Format.h"
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/save/Preferences.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "game/world/GameManager.h"
+
+SDKManager* SDKManager::THIS = nullptr;
+
+namespace {
+
+constexpr const char* kFirstRoom = "GameRoom1";
+constexpr int kRoomCount = 4;
+
+// The text of a shipped asset, read now (start-up data); nothing when it cannot be read.
+std::optional<std::string> ReadTextAsset(engine::Engine& engine, const std::string& key) {
+  auto handle = engine.Assets().LoadNow<engine::TextAsset>(key);
+  std::optional<std::string> text;
+  if (handle.Ok()) text = handle.Get()->text;
+  engine.Assets().Release(handle);
+  return text;
+}
+
+}  // namespace
+
+SDKManager* SDKManager::OpenIn(const engine::Engine& engine) {
+  SDKManager* sdk = THIS;
+  if (sdk == nullptr || sdk->IsMarkedForDestroy() || sdk->GetNode() == nullptr || sdk->GetNode()->GetScene() == nullptr ||
+      &sdk->GetNode()->GetScene()->GetEngine() != &engine) {
+    return nullptr;
+  }
+  return sdk;
+}
+
+engine::Engine& SDKManager::GetEngine() const { return node().GetScene()->GetEngine(); }
+
+void SDKManager::Awake() {
+  if (OpenIn(GetEngine()) != nullptr) {
+    engine::Destroy(&node());
+    return;
+  }
+  THIS = this;
+  engine::Log::SetEnabled(false);
+  SeedRooms();
+  dictObjectChangeScene.Clear();
+  GetEngine().DontDestroyOnLoad(&node());
+}
+
+void SDKManager::OnDestroy() {
+  if (THIS == this) THIS = nullptr;
+}
+
+void SDKManager::SeedRooms() {
+  engine::Preferences* prefs = GetEngine().FindModule<engine::Preferences>();
+  if (prefs == nullptr || !prefs->IsOpen()) return;
+  engine::PlainStore& plain = prefs->Plain();
+  engine::SecureStore& secure = prefs->Secure();
+  if (plain.HasKey("FirstLoad")) return;
+  // The flag is set only once every room is stored, and a room already stored by a run that
+  // stopped half-way is kept: a crash at any point leaves the seeding to be finished next time.
+  bool complete = true;
+  for (int i = 1; i <= kRoomCount; ++i) {
+    const std::string room = engine::Concat("GameRoom", i);
+    if (secure.HasKey(room)) continue;
+    const std::string asset = engine::Concat("Data/", room);
+    if (std::optional<std::string> text = ReadTextAsset(GetEngine(), asset)) {
+      secure.SetString(room, *text);
+    } else {
+      engine::LogLine() << "WORLD: no seed " << asset << "; it is stored on a later start";
+      complete = false;
+    }
+  }
+  if (engine::Status saved = secure.Save(); !saved || !complete) return;
+  plain.SetInt("FirstLoad", 1);
+  (void)plain.Save();
+}
+
+bool SDKManager::GetLunarPackFree() { return MergePack("PackFree", "Data/PackFree"); }
+
+bool SDKManager::GetLunarPremium() { return MergePack("PackPremium", "Data/PackPremium"); }
+
+bool SDKManager::MergePack(const char* flagKey, const char* assetKey) {
+  engine::Preferences* prefs = GetEngine().FindModule<engine::Preferences>();
+  if (prefs == nullptr || !prefs->IsOpen() || prefs->Plain().HasKey(flagKey)) return false;
+  const std::optional<std::string> packText = ReadTextAsset(GetEngine(), assetKey);
+  if (!packText) {
+    engine::LogLine() << "WORLD: no pack " << assetKey;
+    return false;
+  }
+  auto pack = RecordDictionary::FromJson(*packText, assetKey);
+  if (!pack) {
+    engine::LogLine() << "WORLD: " << pack.error();
+    return false;
+  }
+
+  // With the first room open, its live records are the newest: merge into them, or its next
+  // autosave would write the pack away again.
+  GameManager* live = GameManager::OpenIn(GetEngine());
+  const bool roomIsOpen = live != nullptr && live->saveDataKey == kFirstRoom;
+  RecordDictionary room;
+  if (roomIsOpen) {
+    room = live->dictObjectData;
+  } else if (std::optional<std::string> stored = prefs->Secure().GetString(kFirstRoom)) {
+    auto read = RecordDictionary::FromJson(*stored, kFirstRoom);
+    if (!read) {
+      engine::LogLine() << "WORLD: " << read.error() << "; " << assetKey << " is merged on a later try";
+      return false;
+    }
+    room = std::move(*read);
+  }
+  for (const RecordDictionary::Entry& entry : *pack) {
+    if (room.Contains(entry.guid)) {
+      engine::LogLine() << "WORLD: " << entry.guid << " of " << assetKey << " is in " << kFirstRoom << " already";
+      continue;
+    }
+    room.Set(entry.guid, entry.record);
+  }
+  if (roomIsOpen) {
+    live->dictObjectData = std::move(room);
+    live->IsChangeData(true);
+    live->SaveData();
+  } else {
+    prefs->Secure().SetString(kFirstRoom, room.ToJson());
+    if (engine::Status saved = prefs->Secure().Save(); !saved) return false;
+  }
+  // Only now that the room holds the pack is it marked as taken.
+  prefs->Plain().SetInt(flagKey, 1);
+  (void)prefs->Plain().Save();
+  return true;
+}
+
+bool SDKManager::IsPointerOverInterface() {
+  const engine::Engine* engine = engine::Engine::Current();
+  const engine::Input* input = engine == nullptr ? nullptr : engine->FindModule<engine::Input>();
+  if (input == nullptr || input->TouchCount() == 0) return false;
+  const engine::Touch& first = input->Touches().front();
+  return first.phase == engine::TouchPhase::Began && input->IsPointerOverInterface(first.fingerId);
+}
+
+void SDKManager::AppearEffect(glm::vec3 postion) {
+  engine::ParticleEmitter* effect = effectDissapear.Get();
+  if (effect == nullptr) return;
+  effect->Stop();
+  effect->node().SetPosition(postion);
+  effect->Play();
+}
