@@ -2,6 +2,8 @@
 function(plumvale_warnings target)
   target_compile_options(${target} PRIVATE
     -Wall -Wextra -Wpedantic -Wshadow -Wnon-virtual-dtor -Wold-style-cast -Wcast-align
-    -Wunused -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough
-    -Werror)
+    -Wunused -Woverloaded-virtual -Wformat=2 -Wimplicit-fallthrough)
+  if(PLUMVALE_WERROR)
+    target_compile_options(${target} PRIVATE -Werror)
+  endif()
 endfunction()

@@ -29,6 +29,10 @@ bool IsRemove(const JsonValue& v) {
 void MergeComponents(JsonValue& base, const JsonValue& over, JsonAllocator& alloc) {
   std::map<std::string, int> seen;  // occurrences of each type in `over` so far
   for (const auto& oc : over.GetArray()) {
+    if (!oc.IsObject()) {
+      base.PushBack(Copy(oc, alloc), alloc);  // kept as it is, for the builder to report
+      continue;
+    }
     const std::string type = StringOr(oc, "type");
     const int occurrence = seen[type]++;
     JsonValue* match = nullptr;
@@ -78,6 +82,10 @@ void MergeComponents(JsonValue& base, const JsonValue& over, JsonAllocator& allo
 
 void MergeChildren(JsonValue& base, const JsonValue& over, JsonAllocator& alloc) {
   for (const auto& oc : over.GetArray()) {
+    if (!oc.IsObject()) {
+      base.PushBack(Copy(oc, alloc), alloc);  // kept as it is, for the builder to report
+      continue;
+    }
     const std::string name = StringOr(oc, "name");
     JsonValue* match = nullptr;
     rapidjson::SizeType matchIndex = 0;
@@ -327,6 +335,10 @@ std::unique_ptr<Node> BuildNode(const JsonValue& json, const std::string& parent
 
   if (const JsonValue* comps = JsonMember(json, "components"); comps != nullptr && comps->IsArray()) {
     for (const auto& cj : comps->GetArray()) {
+      if (!cj.IsObject()) {
+        AddError(st, "a component of node '" + path + "' must be an object, not " + JsonTypeName(cj));
+        continue;
+      }
       const std::string type = StringOr(cj, "type");
       const ComponentType* ct = st.registry->Find(type);
       if (ct == nullptr) {

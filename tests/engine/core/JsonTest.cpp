@@ -11,7 +11,8 @@ TEST(Json, FloatsRoundTripExactlyAndShortly) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> dist(-1000.0f, 1000.0f);
   for (int i = 0; i < 5000; ++i) {
-    const float value = i < 4 ? std::array<float, 4>{0.1f, -5.3f, 1e-7f, 3.4e38f}[static_cast<std::size_t>(i)] : dist(rng);
+    // Negative zero read back as the integer 0 once (found by fuzzing).
+    const float value = i < 5 ? std::array<float, 5>{0.1f, -5.3f, 1e-7f, 3.4e38f, -0.0f}[static_cast<std::size_t>(i)] : dist(rng);
     engine::JsonWriter w;
     w.StartArray();
     w.Float(value);
@@ -34,6 +35,19 @@ TEST(Json, KeepsMemberOrderAndReportsErrorsWithPosition) {
   auto bad = engine::ParseJson("{\n  \"a\": 1\n  \"b\": 2\n}", "ASSET: Data/GameRoom1");
   ASSERT_FALSE(bad.ok());
   EXPECT_EQ(bad.error(), "ASSET: Data/GameRoom1: invalid JSON at line 3, column 3: Missing a comma or '}' after an object member.");
+}
+
+TEST(Json, NumbersWithHundredsOfDigitsAreRefusedNotRead) {
+  // Such numbers made the parser read out of bounds (found by fuzzing a damaged room).
+  const std::string zeros = "[1, 0." + std::string(400, '0') + "]";
+  auto refused = engine::ParseJson(zeros, "room");
+  ASSERT_FALSE(refused.ok());
+  EXPECT_EQ(refused.error(), "room: invalid JSON at line 1, column 5: Number too long.");
+  // Long strings of digits inside strings are text, and long-but-sane numbers still read.
+  auto text = engine::ParseJson("[\"" + std::string(1000, '0') + "\", 0." + std::string(200, '0') + "1]", "ok");
+  ASSERT_TRUE(text.ok()) << text.error();
+  EXPECT_EQ((**text)[0].GetStringLength(), 1000u);
+  EXPECT_EQ((**text)[1].GetDouble(), 1e-201);
 }
 
 TEST(Json, NonFiniteNumbersAreWrittenAsNull) {

@@ -181,6 +181,10 @@ TEST_F(TemplateTest, LoaderErrorsNameTheFileAndThePlace) {
        "TEMPLATE: templates/T.json: T/Holder.partner: node 'C' has no component of the field's type"},
       {"bad element in a list", R"({"root": {"name": "T", "components": [{"type": "Holder", "fields": {"occupied": [1, "two"]}}]}})",
        "TEMPLATE: templates/T.json: T/Holder.occupied[1]: expected an integer, found string"},
+      {"component that is not an object", R"({"root": {"name": "T", "components": [{"type": "Holder"}, 1]}})",
+       "TEMPLATE: templates/T.json: a component of node 'T' must be an object, not number"},
+      {"override with a component that is not an object", R"({"extends": "Base", "root": {"components": [1]}})",
+       "TEMPLATE: templates/T.json: a component of node 'B' must be an object, not number"},
       {"bad node member", R"({"root": {"name": "T", "layer": 40}})",
        "TEMPLATE: templates/T.json: 'layer' of node 'T' must be an integer from 0 to 31"},
       {"unknown node member", R"({"root": {"name": "T", "postion": [1, 2]}})",
@@ -193,6 +197,7 @@ TEST_F(TemplateTest, LoaderErrorsNameTheFileAndThePlace) {
        "TEMPLATE: no file 'templates/Nothing.json' for template 'Nothing' (extended by templates/T.json)"},
       {"cycle", R"({"extends": "T", "root": {}})", "TEMPLATE: templates refer to each other in a cycle: T -> T (extended by templates/T.json)"},
   };
+  dir.Write("templates/Base.json", R"({"root": {"name": "B", "components": [{"type": "Holder"}], "children": [{"name": "C"}]}})");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     dir.Write("templates/T.json", c.file);
