@@ -152,10 +152,11 @@ Node* Node::AddChild(std::unique_ptr<Node> child) {
 std::unique_ptr<Node> Node::Detach() {
   std::unique_ptr<Node> self;
   auto take = [&](std::vector<std::unique_ptr<Node>>& list) {
-    auto it = std::find_if(list.begin(), list.end(), [this](const auto& n) { return n.get() == this; });
-    if (it != list.end()) {
+    // From the back: the nodes moved most (objects just spawned or picked up) were added last.
+    auto it = std::find_if(list.rbegin(), list.rend(), [this](const auto& n) { return n.get() == this; });
+    if (it != list.rend()) {
       self = std::move(*it);
-      list.erase(it);
+      list.erase(std::next(it).base());
     }
   };
   if (parent_ != nullptr) {
