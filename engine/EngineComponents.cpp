@@ -6,6 +6,7 @@
 #include "engine/render/RenderComponents.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/skeleton/SkeletonComponents.h"
+#include "engine/ui/UiComponents.h"
 
 namespace engine {
 
@@ -14,6 +15,7 @@ void RegisterEngineComponents(ComponentRegistry& registry) {
   RegisterPhysicsComponents(registry);
   RegisterRenderComponents(registry);
   RegisterSkeletonComponents(registry);
+  RegisterUiComponents(registry);
   registry.Register<AudioSource>("AudioSource");
 }
 

@@ -7,7 +7,10 @@
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Camera.h"
+#include "engine/audio/AudioSource.h"
+#include "engine/platform/sdl/SdlFont.h"
 #include "engine/render/RenderDemo.h"
+#include "engine/ui/UiDemo.h"
 #include "engine/render/Sprites.h"
 #include "engine/core/Random.h"
 #include "engine/save/Preferences.h"
@@ -45,9 +48,20 @@ engine::Result<std::unique_ptr<Game>> Game::Create(const GameOptions& options) {
   engine::RegisterEngineComponents(eng.Scenes().Registry());
   RegisterGameComponents(eng.Scenes().Registry());
   game->SetRoomLoadedQuery([&eng] { return IsOpenRoomLoaded(eng); });
-  // The engine's own demo room: sprites, a masked box, sorting groups, particles.
+  // Texts draw through SDL_ttf, which needs no display.
+  if (engine::Status fonts = engine::InstallSdlFonts(eng); !fonts) engine::LogLine() << fonts.error();
+  // The engine's own demo rooms: sprites, a masked box, sorting groups and particles; with the
+  // interface over them (a panel, a text, a paged view and a round button that pops).
   eng.Scenes().RegisterBuilder("RenderDemo", [](engine::Scene& scene) {
     engine::BuildRenderDemoScene(scene);
+    return engine::Status{};
+  });
+  eng.Scenes().RegisterBuilder("Demo", [](engine::Scene& scene) {
+    engine::BuildRenderDemoScene(scene);
+    engine::Node* canvas = engine::BuildInterfaceDemo(scene);
+    if (engine::Node* button = canvas != nullptr ? canvas->FindInDescendants("RoundButton") : nullptr) {
+      button->AddComponent<engine::AudioSource>()->SetClip({"audio/pop"});
+    }
     return engine::Status{};
   });
   game->LoadAtlases();

@@ -158,6 +158,50 @@ void Renderer::DrawCamera(const Camera& camera, RenderBackend& backend) {
   backend.Draw(quads_);
 }
 
+void Renderer::AddOverlay(ScreenOverlay& overlay) {
+  if (std::find(overlays_.begin(), overlays_.end(), &overlay) == overlays_.end()) overlays_.push_back(&overlay);
+}
+
+void Renderer::RemoveOverlay(const ScreenOverlay& overlay) { std::erase(overlays_, &overlay); }
+
+void Renderer::BuildOverlayList() {
+  overlayList_.Clear();
+  if (overlays_.empty()) return;
+  RenderContext context{engine_.Module<Sprites>()};
+  const glm::vec2 screen = engine_.Module<Cameras>().ScreenSize();
+  for (ScreenOverlay* overlay : overlays_) overlay->CollectOverlayItems(context, screen, overlayList_.items);
+}
+
+void Renderer::DrawOverlays(RenderBackend& backend) {
+  BuildOverlayList();
+  if (overlayList_.items.empty()) return;
+  // Screen pixels (y up) to output pixels (y down): the same picture at any output size.
+  const glm::ivec2 output = backend.OutputSize();
+  const glm::vec2 screen = engine_.Module<Cameras>().ScreenSize();
+  const float width = static_cast<float>(output.x);
+  const float height = static_cast<float>(output.y);
+  const float sx = width / screen.x;
+  const float sy = height / screen.y;
+  quads_.clear();
+  for (const DrawItem& item : overlayList_.items) {
+    ScreenQuad q;
+    bool finite = true;
+    for (std::size_t i = 0; i < 4; ++i) {
+      q.pos[i] = glm::vec2(item.corners[i].x * sx, height - item.corners[i].y * sy);
+      finite = finite && std::isfinite(q.pos[i].x) && std::isfinite(q.pos[i].y);
+    }
+    if (!finite || !Visible(q, width, height)) continue;
+    q.texture = item.texture;
+    q.uv = item.uvs;
+    q.region = item.region;
+    q.color = Rgba8::From(item.color);
+    if (q.color.a == 0) continue;
+    quads_.push_back(q);
+  }
+  stats_.overlayQuads = static_cast<int>(quads_.size());
+  backend.Draw(quads_);
+}
+
 void Renderer::RenderFrame(RenderBackend& backend) {
   stats_ = Stats{};
   BuildDrawList();
@@ -165,6 +209,7 @@ void Renderer::RenderFrame(RenderBackend& backend) {
   const std::vector<Camera*> cameras = engine_.Module<Cameras>().InDrawOrder();
   backend.BeginFrame(cameras.empty() ? Color{0.0f, 0.0f, 0.0f, 1.0f} : cameras.front()->BackgroundColor());
   for (const Camera* camera : cameras) DrawCamera(*camera, backend);
+  DrawOverlays(backend);
   backend.EndFrame();
   compositor_.EndFrame();
 }

@@ -10,6 +10,7 @@
 #include "engine/render/Image.h"
 #include "engine/render/MaskCompositor.h"
 #include "engine/render/RenderBackend.h"
+#include "engine/render/ScreenOverlay.h"
 #include "engine/scene/Engine.h"
 
 namespace engine {
@@ -20,7 +21,8 @@ class Camera;
 // the draw list once (see DrawListBuilder for the order and masks), then for every enabled camera
 // in depth order projects it to the backend's pixels, applies the global light to lit items,
 // composes masked runs into layers (MaskCompositor) and submits plain quads. The first camera's
-// background colour clears the frame; later cameras draw over it.
+// background colour clears the frame; later cameras draw over it. Then the screen overlays (the
+// interface) draw over everything, in screen space, unlit and unmasked.
 //
 // With no backend attached the Render phase draws nothing: headless runs pay only for the frames
 // they ask for (RenderCameraToImage, WriteScreenshot).
@@ -32,6 +34,7 @@ class Renderer final : public EngineModule {
     int culled = 0;      // outside the view
     int maskLayers = 0;  // composed layers drawn (built or reused)
     int cameras = 0;
+    int overlayQuads = 0;  // submitted by the overlay pass
   };
 
   explicit Renderer(Engine& engine);
@@ -48,9 +51,10 @@ class Renderer final : public EngineModule {
   /// A whole frame of every enabled camera onto `backend`, begun and ended.
   void RenderFrame(RenderBackend& backend);
   /// One camera's view at width x height pixels with the software backend, cleared to the camera's
-  /// background. Works anywhere, headless included.
+  /// background. Works anywhere, headless included. The overlays are not drawn: this is what the
+  /// camera sees (photos), not what the screen shows.
   Image RenderCameraToImage(const Camera& camera, int width, int height);
-  /// Every enabled camera, as RenderFrame, with the software backend.
+  /// Every enabled camera and the overlays, as RenderFrame, with the software backend.
   Image RenderToImage(int width, int height);
 
   /// What the last render drew, for tools and tests.
@@ -63,8 +67,18 @@ class Renderer final : public EngineModule {
   /// Rebuilds the draw list from the loaded scenes.
   void BuildDrawList();
 
+  // --- screen overlays ---
+  /// Drawn after every camera, in the order added. Not owned: remove it before it goes.
+  void AddOverlay(ScreenOverlay& overlay);
+  void RemoveOverlay(const ScreenOverlay& overlay);
+  /// Rebuilds the overlay list (its items in screen pixels) from the overlays.
+  void BuildOverlayList();
+  /// What the last frame's overlays drew, in screen pixels.
+  const DrawList& LastOverlayList() const { return overlayList_; }
+
  private:
   void DrawCamera(const Camera& camera, RenderBackend& backend);
+  void DrawOverlays(RenderBackend& backend);
 
   Engine& engine_;
   std::uint64_t hook_ = 0;
@@ -72,6 +86,8 @@ class Renderer final : public EngineModule {
   DrawListBuilder builder_;
   DrawList drawList_;
   MaskCompositor compositor_;
+  std::vector<ScreenOverlay*> overlays_;
+  DrawList overlayList_;
   std::vector<ScreenQuad> quads_;
   std::vector<ScreenQuad> run_;
   std::vector<std::vector<MaskQuad>> maskQuads_;
