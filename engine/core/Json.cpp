@@ -110,9 +110,10 @@ void JsonWriter::Double(double d) {
     writer_.Null();
     return;
   }
-  if (d == 0.0 && std::signbit(d)) {
-    // "-0" would read back as the integer 0: keep the sign with a fraction.
-    writer_.RawValue("-0.0", 4, rapidjson::kNumberType);
+  if (d == 0.0) {
+    // Zero is written without its sign: "-0" would read back as the integer 0 anyway, and "-0.0"
+    // sends the reader down a path that is undefined behaviour in RapidJSON 1.1.
+    writer_.RawValue("0", 1, rapidjson::kNumberType);
     return;
   }
   char buffer[32];
@@ -125,8 +126,8 @@ void JsonWriter::Float(float f) {
     writer_.Null();
     return;
   }
-  if (f == 0.0f && std::signbit(f)) {
-    writer_.RawValue("-0.0", 4, rapidjson::kNumberType);
+  if (f == 0.0f) {
+    writer_.RawValue("0", 1, rapidjson::kNumberType);  // without its sign, as in Double
     return;
   }
   char buffer[32];

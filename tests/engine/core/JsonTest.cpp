@@ -11,7 +11,7 @@ TEST(Json, FloatsRoundTripExactlyAndShortly) {
   std::mt19937 rng(7);
   std::uniform_real_distribution<float> dist(-1000.0f, 1000.0f);
   for (int i = 0; i < 5000; ++i) {
-    // Negative zero read back as the integer 0 once (found by fuzzing).
+    // Negative zero is written as plain 0 (found by fuzzing: "-0" read back as the integer 0).
     const float value = i < 5 ? std::array<float, 5>{0.1f, -5.3f, 1e-7f, 3.4e38f, -0.0f}[static_cast<std::size_t>(i)] : dist(rng);
     engine::JsonWriter w;
     w.StartArray();
@@ -20,7 +20,8 @@ TEST(Json, FloatsRoundTripExactlyAndShortly) {
     auto doc = engine::ParseJson(w.View(), "test");
     ASSERT_TRUE(doc.ok());
     const float back = static_cast<float>((**doc)[0].GetDouble());
-    ASSERT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(value)) << w.View();
+    const float expected = value == 0.0f ? 0.0f : value;
+    ASSERT_EQ(std::bit_cast<std::uint32_t>(back), std::bit_cast<std::uint32_t>(expected)) << w.View();
   }
   engine::JsonWriter w;
   w.Float(0.1f);
