@@ -58,11 +58,26 @@ void GameManager::Awake() {
   SetListenerOn(false);
   THIS = this;
   if (!refCharacter.Empty()) asynCharacter = GetEngine().Assets().LoadAsync<engine::TemplateData>(refCharacter.key);
+  ReadInteractTable();
   // Changes made shortly before the game goes to the background or closes are written then.
   appListener_ = GetEngine().AddApplicationListener([this](engine::ApplicationEvent event) {
     if (event == engine::ApplicationEvent::Pause || event == engine::ApplicationEvent::Quit) Flush();
   });
   ReadRoom();
+}
+
+void GameManager::ReadInteractTable() {
+  if (objectInteractWithOther.Empty()) return;
+  engine::AssetManager& assets = GetEngine().Assets();
+  auto text = assets.LoadNow<engine::TextAsset>(objectInteractWithOther.key);
+  if (!text.Ok()) {
+    engine::LogLine() << "WORLD: no interaction table (" << text.Error() << "); every kind goes into every container";
+  } else if (auto table = ObjectInteractWithOther::FromJson(text.Get()->text, objectInteractWithOther.key)) {
+    interactTable_ = std::move(*table);
+  } else {
+    engine::LogLine() << "WORLD: " << table.error() << "; every kind goes into every container";
+  }
+  assets.Release(text);
 }
 
 void GameManager::ReadRoom() {
@@ -161,7 +176,9 @@ void GameManager::RestoreCamera() {
   } else {
     engine::LogLine() << "WORLD: " << saveCameraPos << " cannot be read; the camera stays where the room puts it";
   }
-  if (WorldLinks::fixedPosCamera) WorldLinks::fixedPosCamera();
+  CheckObjectDrag* touches = checkObjectDrag.Get();
+  if (touches == nullptr) touches = node().GetScene()->FindComponent<CheckObjectDrag>();
+  if (touches != nullptr) touches->FixedPosCamera();
   WatchCamera();
 }
 

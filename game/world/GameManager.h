@@ -18,6 +18,8 @@
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Template.h"
+#include "game/interaction/CheckObjectDrag.h"
+#include "game/interaction/ObjectInteractWithOther.h"
 #include "game/world/Notification.h"
 #include "game/world/ObjectData.h"
 #include "game/world/ObjectID.h"
@@ -56,6 +58,8 @@ class GameManager : public engine::Component {
         .Field("saveDataKey", &GameManager::saveDataKey)
         .Field("saveCameraPos", &GameManager::saveCameraPos)
         .Field("timeSaveData", &GameManager::timeSaveData)
+        .Field("objectInteractWithOther", &GameManager::objectInteractWithOther)
+        .Field("checkObjectDrag", &GameManager::checkObjectDrag)
         .Field("cameraMain", &GameManager::cameraMain)
         .Field("posStartCamera", &GameManager::posStartCamera)
         .Field("posStartObjectSpawn", &GameManager::posStartObjectSpawn)
@@ -78,8 +82,10 @@ class GameManager : public engine::Component {
   float timeCheckSaveData = 0.0f;
   bool isChangeData = false;
   bool isLoadedAllObject = false;
-  // `objectInteractWithOther` and `checkObjectDrag` come with touch routing; FixedPosCamera is
-  // reached through WorldLinks until then.
+  // The interaction table asset ("Data/InteractWithOther"), read when the room opens.
+  engine::AssetRef objectInteractWithOther;
+  // The room's touch controller; found in the scene when not authored.
+  engine::Handle<CheckObjectDrag> checkObjectDrag;
   engine::Handle<engine::Camera> cameraMain;  // the room camera; the main camera when not authored
   glm::vec3 posStartCamera{0.0f, 0.0f, -20.0f};
   glm::vec3 posStartObjectSpawn{0.0f};  // x and y: where a character arriving from another room is put
@@ -132,6 +138,8 @@ class GameManager : public engine::Component {
 
   // The room camera: the authored one, else the engine's main camera. May be null.
   engine::Camera* RoomCamera() const;
+  // The interaction table of this room; empty when none is authored or it cannot be read.
+  const ObjectInteractWithOther& InteractTable() const { return interactTable_; }
 
  protected:
   void Awake() override;
@@ -158,6 +166,7 @@ class GameManager : public engine::Component {
 
   // Opening.
   void ReadRoom();
+  void ReadInteractTable();
   void MergeCarryOver();
   void RestoreCamera();
   // Nothing is heard while the room builds.
@@ -195,6 +204,7 @@ class GameManager : public engine::Component {
   ObjectBase* LiveObject(const std::string& guid) const;
 
   std::uint64_t appListener_ = 0;
+  ObjectInteractWithOther interactTable_;
   bool writeBlocked_ = false;      // opened from the seed over unreadable stored text
   bool sentCharacterAway_ = false;
   bool carriedIn_ = false;         // records arrived from another room

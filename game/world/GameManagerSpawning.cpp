@@ -13,7 +13,9 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "game/characters/CharacterObject.h"
+#include "game/interaction/DragAndDrop2D.h"
 #include "game/world/GameManager.h"
 #include "game/world/ObjectBase.h"
 #include "game/world/SDKManager.h"
@@ -63,6 +65,14 @@ bool IsHolderRole(std::int32_t role) {
 }
 
 float GameTime() { return static_cast<float>(engine::CurrentTime().time); }
+
+// Lets a new object fall in from where it is, pushed by `impulse`.
+void FallIn(ObjectBase& object, glm::vec2 impulse) {
+  DragAndDrop2D* drag = object.dragAndDrop;
+  if (drag == nullptr) return;
+  drag->FirstSpawnNewObject();
+  if (drag->rig != nullptr) drag->rig->AddImpulse(impulse);
+}
 
 }  // namespace
 
@@ -274,7 +284,7 @@ engine::Routine GameManager::LoadExpandObject(ObjectID::ID objectID, ObjectData 
   if (SDKManager* sdk = SDKManager::OpenIn(GetEngine());
       sdk != nullptr && !sdk->guidCharacterTransition.empty() && sdk->guidCharacterTransition == objectData.guidObject) {
     sdk->guidCharacterTransition.clear();
-    if (WorldLinks::firstSpawnNewObject) WorldLinks::firstSpawnNewObject(*character);
+    if (character->dragAndDrop != nullptr) character->dragAndDrop->FirstSpawnNewObject();
   }
   if (objectData.characterID >= 0) {
     if (WorldLinks::loadCharacterFrom) WorldLinks::loadCharacterFrom(*character, objectData.characterID);
@@ -346,9 +356,7 @@ engine::Routine GameManager::CreateNewObjectRoutine(ObjectID::ID objectID, engin
   }
   object->SetObjectData();
   if (isForce) {
-    const glm::vec2 impulse(RandomBetween(-2.0f, 2.0f), 1.0f);
-    if (WorldLinks::firstSpawnNewObject) WorldLinks::firstSpawnNewObject(*object);
-    if (WorldLinks::addImpulse) WorldLinks::addImpulse(*object, impulse);
+    FallIn(*object, glm::vec2(RandomBetween(-2.0f, 2.0f), 1.0f));
   }
 }
 
@@ -370,9 +378,7 @@ CharacterObject* GameManager::CreateNewCharacter(ObjectID::ID objectID, std::str
                           false, -1, 0, 0, characterID, ObjectData::kRoleCharacter, "", "");
   dictObjectData.Set(record.guidObject, record);
   dictAllObject[record.guidObject] = character;
-  const glm::vec2 impulse(RandomBetween(-0.5f, 0.5f), 3.0f);
-  if (WorldLinks::firstSpawnNewObject) WorldLinks::firstSpawnNewObject(*character);
-  if (WorldLinks::addImpulse) WorldLinks::addImpulse(*character, impulse);
+  FallIn(*character, glm::vec2(RandomBetween(-0.5f, 0.5f), 3.0f));
   character->SetObjectData(record);
   character->SetObjectData();
 
@@ -451,8 +457,10 @@ engine::Routine GameManager::CreateObjectChildRoutine(RecordDictionary dict) {
     dictObjectData.Set(placed.guidObject, placed);
     const float seconds = RandomBetween(0.3f, 0.4f);
     const glm::vec3 force(RandomBetween(-1.0f, 1.0f), 1.0f, 0.0f);
-    if (WorldLinks::firstSpawnNewObject) WorldLinks::firstSpawnNewObject(*object);
-    if (WorldLinks::addForceForObject) WorldLinks::addForceForObject(*object, seconds, force);
+    if (DragAndDrop2D* drag = object->dragAndDrop) {
+      drag->FirstSpawnNewObject();
+      drag->AddForceForObject(seconds, force);
+    }
   }
   // The records came from another room, which no longer holds them: store this room at once.
   isChangeData = true;

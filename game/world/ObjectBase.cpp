@@ -13,6 +13,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/characters/CharacterObject.h"
+#include "game/interaction/DragAndDrop2D.h"
 #include "game/world/GameManager.h"
 #include "game/world/SDKManager.h"
 #include "game/world/WorldLinks.h"
@@ -109,6 +110,7 @@ engine::Node* ObjectBase::TranformSpriteRender() const {
 // --- creation and first frame ---
 
 void ObjectBase::OnAwake() {
+  dragAndDrop = node().GetComponent<DragAndDrop2D>();
   sortingGroup = node().GetComponent<engine::SortingGroup>();
   audioSource = node().GetComponent<engine::AudioSource>();
 
@@ -204,14 +206,16 @@ void ObjectBase::StopDrag() {
 void ObjectBase::OnChangeStateDrag() {
   if (SDKManager::IsPointerOverInterface()) return;
   timeStartClick = static_cast<float>(engine::CurrentTime().time);
-  if (WorldLinks::startScaleObject) WorldLinks::startScaleObject(*this);
+  dragSincePress = false;
+  if (dragAndDrop != nullptr) dragAndDrop->StartScaleObject();
   if (!isStaticObject && WorldLinks::playPickSound) WorldLinks::playPickSound();
 }
 
 void ObjectBase::OffChangeStateDrag() {
   if (SDKManager::IsPointerOverInterface()) return;
-  if (WorldLinks::stopScaleObject) WorldLinks::stopScaleObject(*this);
-  if (!isHaveStateOnOff) return;
+  if (dragAndDrop != nullptr) dragAndDrop->StopScaleObject();
+  // A quick flick carries the object away: only a press that stayed put is a tap.
+  if (!isHaveStateOnOff || dragSincePress) return;
   const double held = engine::CurrentTime().time - static_cast<double>(timeStartClick);
   if (held > kTapSeconds + kTapSlackSeconds) return;
   if (isOn) {

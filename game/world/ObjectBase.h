@@ -21,6 +21,8 @@ class Node;
 class SortingGroup;
 }  // namespace engine
 
+class DragAndDrop2D;
+
 // The base of every world object: a node of the room that carries its saved record. Everything the
 // player can place is one of these (or a subclass); the record is what survives between runs.
 //
@@ -109,7 +111,7 @@ class ObjectBase : public engine::Component {
   std::string skinName;
   std::int32_t characterID = -1;
   engine::Handle<ObjectBase> parentCache;  // the object this one is attached to (code)
-  // `dragAndDrop` comes with the drag component; until then its calls go through WorldLinks.
+  DragAndDrop2D* dragAndDrop = nullptr;    // on the same node, looked up at creation; may be null
   float timeStartClick = 0.0f;                      // game time of the last press (code)
   engine::SortingGroup* sortingGroup = nullptr;     // on the same node, looked up at creation
   engine::AudioSource* audioSource = nullptr;       // on the same node, looked up at creation
@@ -117,6 +119,8 @@ class ObjectBase : public engine::Component {
   glm::vec3 flipRight{0.0f, 180.0f, 0.0f};  // Euler degrees when facing right
   glm::vec3 offsetFixedPosition{0.0f};
   std::vector<ObjectBase*> listObjectCanCook;  // scratch list of GetChildBaseCanCook (code)
+  // A drag began since the last press: the release that ends it is not a tap (code).
+  bool dragSincePress = false;
 
   // --- write-through properties ---
   bool IsOn() const { return isOn; }
@@ -220,22 +224,37 @@ class ObjectBase : public engine::Component {
   // --- attachment and layering ---
   // World position of fixed position `indexPos` (the object's own position when there is none).
   glm::vec3 GetPositionFixed(int indexPos) const;
-  // Attaches a child under the container node. A drop (and a restored ordinary child) takes the
-  // layer order from height, then this object's StopDrag and the add/became-child notifications.
-  // Without a container node nothing is attached and the answer is false. The rest of the drop
-  // path (masks, the interaction table for characters) comes with the drag controller.
+  // Whether fixed position `index` exists and no child occupies it.
+  bool IsFixedPositionFree(int index) const;
+  // Attaches a child under the container node (keeping its world position) and records this
+  // object as its parent. A drop (and a restored ordinary child) takes the layer order from
+  // height, the mask, this object's StopDrag and the add/became-child notifications. A restored
+  // character (isDroping false) is placed as the interaction table says: inside, on the surface
+  // (its InteractSurface) or onto a fixed position. Without a container node nothing is attached
+  // and the answer is false.
   bool SetChild(ObjectBase* objBaseChild, bool isDroping, bool isInitStartPos);  // sic
-  // -1: the layer order from height; any other value: that order.
-  void SetOrderLayer(int sortingOrder);
-  // Detaches the object for carrying: order 1000, no parent, colliders off, its slot freed.
-  void ForceDrag();
-  // Defined with the drag controller, which is where they are used.
+  // Snaps this object onto fixed position `indexFixed` of the parent with a short hop; -1 does
+  // nothing. The record names the parent before it names the slot, so a save taken during the hop
+  // never holds a slot without its parent.
   void SetInforParrent(ObjectBase* objBaseParrent, int indexFixed);  // sic
+  // Reserves the free fixed position nearest to `pos` (within 10 units; the later index of equal
+  // distances). With none that near the candidate is index 0; -1 when the candidate is taken or
+  // there are no fixed positions.
   int GetIndexNearestPosFixed(glm::vec3 pos);
+  // Mask interaction of every sprite and skeletal figure under the container node / under this
+  // object's own node.
   void SetMaskForChild(engine::SpriteMaskInteraction spriteMaskInteraction);
   void SetMaskSelf(engine::SpriteMaskInteraction spriteMaskInteraction);
   void RemoveMask();
+  // -1: the layer order from height; any other value: that order.
+  void SetOrderLayer(int sortingOrder);
+  // Detaches the object for carrying: order 1000, no parent, colliders off, its slot freed, any
+  // hop it was making stopped.
+  void ForceDrag();
+  // Takes the first child out of the container (and throws it out when isDrop); null when empty.
   ObjectBase* DropItemInside(bool isDrop);
+  // The id of this object's hops onto slots and into containers, to stop them when it is picked up.
+  std::string HopTweenId() const;
 
   // GUID of the world object this node hangs under (the owner of the container node that is its
   // parent), or "" when there is none.

@@ -1,12 +1,56 @@
-// The attachment operations of ObjectBase that rooms need to rebuild their nesting and that picking
-// an object up needs. Snapping onto fixed positions, masks and taking contents out come with the
-// drag controller, which is where they are used.
+// The attachment operations of ObjectBase: parenting into a container, snapping onto fixed
+// positions, taking contents out, masks and layer orders. Every attachment also updates the
+// object's record, so that the room store can rebuild the nesting when the room opens again.
 
 #include <algorithm>
+#include <limits>
 
+#include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/skeleton/SkeletonAnimation.h"
+#include "engine/tween/Tweens.h"
+#include "game/interaction/DragAndDrop2D.h"
+#include "game/interaction/ObjectInteractWithOther.h"
 #include "game/world/ObjectBase.h"
+
+namespace {
+
+// Farthest a fixed position may be from a drop and still be chosen for it.
+constexpr float kNearestFixedLimit = 10.0f;
+
+void ApplyMaskInteraction(const engine::Node& root, engine::SpriteMaskInteraction interaction) {
+  for (engine::SpriteRenderer* sprite :
+       root.GetComponentsInChildren<engine::SpriteRenderer>(/*includeInactive=*/true)) {
+    sprite->SetMaskInteraction(interaction);
+  }
+  for (engine::SkeletonAnimation* figure :
+       root.GetComponentsInChildren<engine::SkeletonAnimation>(/*includeInactive=*/true)) {
+    figure->SetMaskInteraction(interaction);
+  }
+}
+
+bool Contains(const std::vector<std::int32_t>& list, std::int32_t value) {
+  return std::find(list.begin(), list.end(), value) != list.end();
+}
+
+void MarkInUse(std::vector<std::int32_t>& list, std::int32_t value) {
+  if (!Contains(list, value)) list.push_back(value);
+}
+
+engine::Tweens* TweensOf(const engine::Node& node) {
+  engine::Scene* scene = node.GetScene();
+  return scene == nullptr ? nullptr : &scene->GetEngine().Module<engine::Tweens>();
+}
+
+}  // namespace
+
+std::string ObjectBase::HopTweenId() const { return engine::Concat("hop:", node().GetInstanceID()); }
+
+// --- fixed positions ---
 
 glm::vec3 ObjectBase::GetPositionFixed(int indexPos) const {
   if (indexPos < 0 || static_cast<std::size_t>(indexPos) >= listTranformFixedPosition.size() ||
@@ -17,11 +61,80 @@ glm::vec3 ObjectBase::GetPositionFixed(int indexPos) const {
   return listTranformFixedPosition[static_cast<std::size_t>(indexPos)]->Position();
 }
 
+bool ObjectBase::IsFixedPositionFree(int index) const {
+  return index >= 0 && static_cast<std::size_t>(index) < listTranformFixedPosition.size() &&
+         listTranformFixedPosition[static_cast<std::size_t>(index)] != nullptr &&
+         !Contains(listIndexFixedPosition, index);
+}
+
+int ObjectBase::GetIndexNearestPosFixed(glm::vec3 pos) {
+  // Without fixed positions there is no slot 0 to fall back on either.
+  if (listTranformFixedPosition.empty()) return -1;
+  int nearest = -1;
+  float nearestDistance = std::numeric_limits<float>::infinity();
+  for (std::size_t i = 0; i < listTranformFixedPosition.size(); ++i) {
+    const engine::Node* slot = listTranformFixedPosition[i];
+    const int index = static_cast<int>(i);
+    if (slot == nullptr || Contains(listIndexFixedPosition, index)) continue;
+    const float distance = glm::distance(pos, slot->Position());
+    // Of equal distances the later slot wins.
+    if (distance <= kNearestFixedLimit && distance <= nearestDistance) {
+      nearest = index;
+      nearestDistance = distance;
+    }
+  }
+  const int candidate = nearest >= 0 ? nearest : 0;
+  if (!IsFixedPositionFree(candidate)) return -1;
+  listIndexFixedPosition.push_back(candidate);
+  return candidate;
+}
+
+void ObjectBase::SetInforParrent(ObjectBase* objBaseParrent, int indexFixed) {
+  if (indexFixed == -1 || objBaseParrent == nullptr || objBaseParrent == this) return;
+  engine::Node* container = objBaseParrent->trnContainChildren;
+  if (container == nullptr || indexFixed < 0 ||
+      static_cast<std::size_t>(indexFixed) >= objBaseParrent->listTranformFixedPosition.size() ||
+      container->IsChildOf(&node())) {
+    engine::LogLine() << "WORLD: '" << objBaseParrent->node().Path() << "' cannot take '" << node().Path()
+                      << "' on fixed position " << indexFixed;
+    return;
+  }
+  // The parent first: the write-through below puts the whole record into the room.
+  objectData.guidParent = objBaseParrent->_guidString;
+  parentCache = objBaseParrent;
+  IndexFixedPosition(indexFixed);
+  IsFixedWithInteractOther(true);
+  MarkInUse(objBaseParrent->listIndexFixedPosition, indexFixed);
+  node().SetParent(container, /*worldPositionStays=*/true);
+
+  const glm::vec3 target = objBaseParrent->GetPositionFixed(indexFixed) + offsetFixedPosition;
+  const float distance = glm::distance(glm::vec2(node().Position()), glm::vec2(target));
+  engine::Tweens* tweens = TweensOf(node());
+  if (tweens == nullptr) return;
+  tweens->Kill(HopTweenId());
+  tweens->Jump(&node(), target, std::clamp(distance, 0.1f, 1.0f), 1, std::clamp(distance / 10.0f, 0.3f, 0.7f))
+      .SetEase(engine::Ease::Linear)
+      .SetId(HopTweenId())
+      .OnComplete([self = engine::Handle<ObjectBase>(this), parent = engine::Handle<ObjectBase>(objBaseParrent)] {
+        // Either may be gone by now, and the child may be in a finger or elsewhere again.
+        if (!self.IsValid() || !parent.IsValid()) return;
+        ObjectBase* child = self.Get();
+        if (child->parentCache.Get() != parent.Get()) return;
+        if (child->dragAndDrop != nullptr && child->dragAndDrop->isDragging) return;
+        child->StopDrag();
+        child->ActionWhenBecameChild();
+        parent->ActionWhenAddChild();
+        child->SetOrderLayer(-1);
+      });
+}
+
+// --- attaching ---
+
 bool ObjectBase::SetChild(ObjectBase* objBaseChild, bool isDroping, bool isInitStartPos) {
-  (void)isInitStartPos;  // used by surfaces that seat a character, with the interaction table
   if (objBaseChild == nullptr || objBaseChild == this) return false;
   if (trnContainChildren == nullptr || trnContainChildren->IsChildOf(&objBaseChild->node())) {
-    engine::LogLine() << "WORLD: '" << node().Path() << "' has no container for '" << objBaseChild->node().Path() << "'";
+    engine::LogLine() << "WORLD: '" << node().Path() << "' has no container for '" << objBaseChild->node().Path()
+                      << "'";
     return false;
   }
   objBaseChild->objectData.guidParent = _guidString;
@@ -29,17 +142,47 @@ bool ObjectBase::SetChild(ObjectBase* objBaseChild, bool isDroping, bool isInitS
   objBaseChild->node().SetParent(trnContainChildren, /*worldPositionStays=*/true);
   if (isDroping) {
     objBaseChild->SetOrderLayer(-1);
+    if (isHaveMask) SetMaskForChild(engine::SpriteMaskInteraction::VisibleInsideMask);
     StopDrag();
     ActionWhenAddChild();
     objBaseChild->ActionWhenBecameChild();
     return true;
   }
-  // A restored character: until the interaction table exists every pair answers "None".
-  ActionWhenAddChild();
+
+  // A character restored into its place: the interaction table says how it sits there.
+  const ObjectInteractWithOther& table = ObjectInteractWithOther::Room();
+  EventInteract how = table.GetInteractObject(objectID, objBaseChild->objectID);
+  engine::LogLine() << "EventInteract:" << EventInteractName(how);
+  if (how == EventInteract::NotInteractive) how = table.GetInteractObject(objBaseChild->objectID, objectID);
+  switch (how) {
+    case EventInteract::None:
+    case EventInteract::NotInteractive:
+      ActionWhenAddChild();
+      break;
+    case EventInteract::InteractSurfacePosition:
+      engine::LogLine() << "InteractSurfacePosition:Child:" << objBaseChild->node().Name();
+      objBaseChild->node().SetParent(trnContainChildren, /*worldPositionStays=*/true);
+      ActionWhenAddChild();
+      objBaseChild->InteractSurface(this, isInitStartPos);
+      break;
+    case EventInteract::FixedPosition: {
+      // A saved slot counts only while it exists and nobody else took it.
+      int index = objBaseChild->indexFixedPosition;
+      if (!IsFixedPositionFree(index)) index = GetIndexNearestPosFixed(objBaseChild->node().Position());
+      if (index >= 0) {
+        objBaseChild->SetInforParrent(this, index);
+        objBaseChild->ActionWhenBecameChild();
+      }
+      break;
+    }
+  }
+  if (isHaveMask) SetMaskForChild(engine::SpriteMaskInteraction::VisibleInsideMask);
   return true;
 }
 
 void ObjectBase::ForceDrag() {
+  // A hop onto a slot or into a container that is still under way would pull it out of the finger.
+  if (engine::Tweens* tweens = TweensOf(node())) tweens->Kill(HopTweenId());
   SetOrderLayer(1000);
   objectData.guidParent.clear();
   ActiveColision(false);
@@ -58,3 +201,34 @@ void ObjectBase::ForceDrag() {
   parentCache.Reset();
   IndexFixedPosition(-1);
 }
+
+ObjectBase* ObjectBase::DropItemInside(bool isDrop) {
+  if (trnContainChildren == nullptr || trnContainChildren->ChildCount() == 0) return nullptr;
+  ObjectBase* child = trnContainChildren->GetChild(0)->GetComponent<ObjectBase>();
+  if (child == nullptr) return nullptr;
+  // The child leaves without telling this container (hand holders rely on that), so the slot it
+  // sat on is freed here.
+  if (child->indexFixedPosition >= 0) {
+    std::erase(listIndexFixedPosition, child->indexFixedPosition);
+    child->IsFixedWithInteractOther(false);
+  }
+  child->parentCache.Reset();
+  child->StartDrag();
+  if (isDrop) {
+    child->StopDrag();
+    if (child->dragAndDrop != nullptr) child->dragAndDrop->FreeDrop();
+  }
+  return child;
+}
+
+// --- masks and layering ---
+
+void ObjectBase::SetMaskForChild(engine::SpriteMaskInteraction spriteMaskInteraction) {
+  if (trnContainChildren != nullptr) ApplyMaskInteraction(*trnContainChildren, spriteMaskInteraction);
+}
+
+void ObjectBase::SetMaskSelf(engine::SpriteMaskInteraction spriteMaskInteraction) {
+  ApplyMaskInteraction(node(), spriteMaskInteraction);
+}
+
+void ObjectBase::RemoveMask() { SetMaskSelf(engine::SpriteMaskInteraction::None); }

@@ -129,34 +129,44 @@ TEST_F(GameManagerTest, ARoomWithNothingToLoadIsLoadedAtOnce) {
 }
 
 TEST_F(GameManagerTest, TheCameraComesBackWhereItWas) {
+  // The room runs from x -20 to 15; the touch controller keeps the view inside it.
+  const std::string controller = R"({"name": "Touches", "components": [{"type": "CheckObjectDrag", "fields": {
+      "minPosX": -20, "maxPosX": 15}}]})";
+  enum class X { Exact, RightEdge, LeftEdge };
   const struct {
     const char* name;
     std::optional<std::string> stored;
     bool toStart;
     glm::vec3 expected;
-    int clamps;
+    X x;
   } cases[] = {
-      {"never saved", std::nullopt, false, {0, 0, -20}, 0},
-      {"saved", R"({"localPosX":7.5,"localPosY":1.25})", false, {7.5f, 1.25f, -20}, 1},
-      {"saved, entering from the start", R"({"localPosX":7.5,"localPosY":1.25})", true, {3, 1, -20}, 1},
-      {"unreadable", "7.5", false, {0, 0, -20}, 1},
+      {"never saved", std::nullopt, false, {0, 0, -20}, X::Exact},
+      {"saved", R"({"localPosX":2.5,"localPosY":1.25})", false, {2.5f, 1.25f, -20}, X::Exact},
+      {"saved beyond the right edge", R"({"localPosX":7.5,"localPosY":1.25})", false, {0, 1.25f, -20}, X::RightEdge},
+      {"saved beyond the left edge", R"({"localPosX":-30,"localPosY":1.25})", false, {0, 1.25f, -20}, X::LeftEdge},
+      {"saved, entering from the start", R"({"localPosX":7.5,"localPosY":1.25})", true, {3, 1, -20}, X::Exact},
+      {"unreadable", "7.5", false, {0, 0, -20}, X::Exact},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     StartEngine();
-    int clamps = 0;
-    WorldLinks::fixedPosCamera = [&] { ++clamps; };
     if (c.stored) {
       Secure().SetString("CameraGameRoom1", *c.stored);
     } else {
       Secure().DeleteKey("CameraGameRoom1");
     }
     ASSERT_TRUE(Secure().Save().ok());
-    GameManager& store = OpenRoom("GameRoom1", WithSdk());
+    GameManager& store = OpenRoom("GameRoom1", WithSdk(controller));
     SDKManager::THIS->MoveCameraToStartPos(c.toStart);
     Frames(1);
-    EXPECT_EQ(store.RoomCamera()->node().Position(), c.expected);
-    EXPECT_EQ(clamps, c.clamps);
+    const engine::Camera* camera = store.RoomCamera();
+    glm::vec3 expected = c.expected;
+    if (c.x == X::RightEdge) expected.x = 15.0f - camera->HalfWidth();
+    if (c.x == X::LeftEdge) expected.x = -20.0f + camera->HalfWidth();
+    const glm::vec3 at = camera->node().Position();
+    EXPECT_NEAR(at.x, expected.x, 1e-4f);
+    EXPECT_EQ(at.y, expected.y);
+    EXPECT_EQ(at.z, expected.z);
   }
 }
 

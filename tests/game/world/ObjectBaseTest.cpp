@@ -163,22 +163,24 @@ TEST_F(ObjectBaseTest, AReleaseWithinATapWindowToggles) {
 }
 
 TEST_F(ObjectBaseTest, PressAndReleaseReachTheDragComponentAndThePickUpSound) {
-  int scaleStarts = 0;
-  int scaleStops = 0;
+  WriteMovableTemplates();
   int pickSounds = 0;
-  WorldLinks::startScaleObject = [&](ObjectBase&) { ++scaleStarts; };
-  WorldLinks::stopScaleObject = [&](ObjectBase&) { ++scaleStops; };
   WorldLinks::playPickSound = [&] { ++pickSounds; };
   OpenRoom("GameRoom1");
-  ObjectBase* brush = Placed("Toothbrush");
+  ObjectBase* bread = Placed("Bread");
   Frames(3);
-  brush->OnChangeStateDrag();
-  EXPECT_FLOAT_EQ(brush->TimeStartClick(), static_cast<float>(Eng().GetTime().time));
-  brush->OffChangeStateDrag();
-  brush->isStaticObject = true;
-  brush->OnChangeStateDrag();
-  EXPECT_EQ(scaleStarts, 2);
-  EXPECT_EQ(scaleStops, 1);
+  const auto scale = [&] { return bread->node().LocalScale().x; };
+  bread->OnChangeStateDrag();
+  EXPECT_FLOAT_EQ(bread->TimeStartClick(), static_cast<float>(Eng().GetTime().time));
+  Advance(0.2);
+  EXPECT_FLOAT_EQ(scale(), 1.05f) << "pressed, it grows a little";
+  bread->OffChangeStateDrag();
+  Advance(0.2);
+  EXPECT_FLOAT_EQ(scale(), 1.0f) << "released, it is back to its size";
+  bread->isStaticObject = true;
+  bread->OnChangeStateDrag();
+  Advance(0.2);
+  EXPECT_FLOAT_EQ(scale(), 1.0f) << "static objects do not grow";
   EXPECT_EQ(pickSounds, 1) << "static objects are not picked up";
 }
 

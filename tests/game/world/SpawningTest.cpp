@@ -5,6 +5,8 @@
 #include <mutex>
 
 #include "engine/assets/AssetManager.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/routine/Routine.h"
 #include "engine/core/Log.h"
 #include "engine/render/SortingGroup.h"
 #include "engine/save/PlainStore.h"
@@ -12,6 +14,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/Template.h"
 #include "game/characters/CharacterObject.h"
+#include "game/interaction/DragAndDrop2D.h"
 #include "game/world/GameManager.h"
 #include "game/world/ObjectBase.h"
 #include "game/world/WorldLinks.h"
@@ -297,21 +300,18 @@ TEST_F(SpawningTest, HeldItemsWaitForTheirCharacterToBeBuilt) {
 }
 
 TEST_F(SpawningTest, NewObjectsAreAddedToTheRoom) {
+  WriteMovableTemplates();
   const ObjectData cup = Record(ID::BrushCup, 36, -4);
   GameManager& store = OpenStored("GameRoom1", Room({cup}));
-  std::vector<std::string> fell;
-  std::vector<glm::vec2> impulses;
-  WorldLinks::firstSpawnNewObject = [&](ObjectBase& o) { fell.push_back(o.GuidObject()); };
-  WorldLinks::addImpulse = [&](ObjectBase&, glm::vec2 impulse) { impulses.push_back(impulse); };
   const auto newest = [&] { return store.dictObjectData.Entries().back().record; };
 
   // Into a container: local to it, through the drop path.
   store.IsChangeData(false);
   Live(cup.guidObject)->node().SetLocalPosition({36.5f, -4.0f, 0.0f});
-  store.CreateNewObject(ID::Toothbrush, Live(cup.guidObject), {0.1f, 0.3f, 0.0f}, true, "Blue", 2);
+  store.CreateNewObject(ID::Bread, Live(cup.guidObject), {0.1f, 0.3f, 0.0f}, true, "Blue", 2);
   Frames(2);
   const ObjectData made = newest();
-  EXPECT_EQ(made, ObjectData(ID::Toothbrush, false, made.guidObject, cup.guidObject, 0.1f, 0.3f, false, false, -1, 2,
+  EXPECT_EQ(made, ObjectData(ID::Bread, false, made.guidObject, cup.guidObject, 0.1f, 0.3f, false, false, -1, 2,
                              0, -1, -1, "Blue", ""));
   EXPECT_TRUE(store.IsChangeData()) << "a new object is saved with the next autosave";
   ObjectBase* inCup = Live(made.guidObject);
@@ -320,22 +320,29 @@ TEST_F(SpawningTest, NewObjectsAreAddedToTheRoom) {
   EXPECT_EQ(inCup->node().LocalPosition(), glm::vec3(0.1f, 0.3f, 0.0f));
   EXPECT_EQ(inCup->sortingGroup->SortingOrder(), 125);
   EXPECT_EQ(store.dictObjectData.Find(cup.guidObject)->localPosX, 36.5f) << "the parent's StopDrag saved it";
-  EXPECT_TRUE(fell.empty()) << "a child is not thrown";
+  ASSERT_NE(inCup->dragAndDrop, nullptr);
+  EXPECT_FALSE(inCup->dragAndDrop->IsDropping()) << "a child is not thrown";
 
-  // Free and thrown in.
+  // Free and thrown in: it falls from where it was put, pushed by (Random(-2, 2), 1).
   store.CreateNewObject(ID::Bread, nullptr, {37.0f, -3.8f, 0.0f}, true, "", 0);
   Frames(2);
   const ObjectData thrown = newest();
-  EXPECT_EQ(Live(thrown.guidObject)->node().Position(), glm::vec3(37.0f, -3.8f, 0.0f));
-  ASSERT_EQ(fell, std::vector<std::string>{thrown.guidObject});
-  ASSERT_EQ(impulses.size(), 1u);
-  EXPECT_TRUE(impulses[0].x >= -2 && impulses[0].x <= 2);
-  EXPECT_EQ(impulses[0].y, 1.0f);
+  EXPECT_EQ(thrown.localPosX, 37.0f);
+  EXPECT_EQ(thrown.localPosY, -3.8f);
+  const DragAndDrop2D* falling = Live(thrown.guidObject)->dragAndDrop;
+  ASSERT_NE(falling, nullptr);
+  EXPECT_TRUE(falling->IsDropping());
+  EXPECT_EQ(falling->rig->BodyType(), engine::RigidbodyType2D::Dynamic);
+  const glm::vec2 push = falling->rig->Velocity();  // a body of mass 1 without gravity
+  EXPECT_TRUE(push.x >= -2 && push.x <= 2) << push.x;
+  EXPECT_FLOAT_EQ(push.y, 1.0f);
 
   // Free, not thrown.
   store.CreateNewObject(ID::Bread, nullptr, {36.0f, -3.9f, 0.0f}, false, "", 0);
   Frames(2);
-  EXPECT_EQ(fell.size(), 1u);
+  const DragAndDrop2D* resting = Live(newest().guidObject)->dragAndDrop;
+  EXPECT_FALSE(resting->IsDropping());
+  EXPECT_EQ(resting->rig->Velocity(), glm::vec2(0.0f));
 
   // The parent goes while the template loads: the new object lands on the floor.
   ObjectBase* shortLived = Live(cup.guidObject);
@@ -355,6 +362,7 @@ TEST_F(SpawningTest, NewObjectsAreAddedToTheRoom) {
 }
 
 TEST_F(SpawningTest, ANewCharacterComesWithItsThreeHolders) {
+  WriteMovableTemplates();
   GameManager& store = OpenRoom("GameRoom1");
   engine::LogCapture log;
   store.isCreatingCharacter = true;
@@ -364,10 +372,6 @@ TEST_F(SpawningTest, ANewCharacterComesWithItsThreeHolders) {
   EXPECT_TRUE(log.Contains("WORLD: the character template is not loaded yet; no character 7 is made"));
 
   Frames(2);
-  std::vector<glm::vec2> impulses;
-  int fell = 0;
-  WorldLinks::firstSpawnNewObject = [&](ObjectBase&) { ++fell; };
-  WorldLinks::addImpulse = [&](ObjectBase&, glm::vec2 impulse) { impulses.push_back(impulse); };
   const std::size_t before = store.dictObjectData.Size();
   CharacterObject* character = store.CreateNewCharacter(ID::Player_Obj, "", {36.0f, -3.0f, 0.0f}, false, 7);
   ASSERT_NE(character, nullptr);
@@ -376,10 +380,12 @@ TEST_F(SpawningTest, ANewCharacterComesWithItsThreeHolders) {
   EXPECT_EQ(*store.dictObjectData.Find(guid),
             ObjectData(ID::Player_Obj, false, guid, "", 36, -3, false, false, -1, 0, 0, 7, 2, "", ""));
   EXPECT_EQ(character->node().Position(), glm::vec3(36.0f, -3.0f, 0.0f));
-  EXPECT_EQ(fell, 1);
-  ASSERT_EQ(impulses.size(), 1u);
-  EXPECT_TRUE(impulses[0].x >= -0.5f && impulses[0].x <= 0.5f);
-  EXPECT_EQ(impulses[0].y, 3.0f);
+  // Thrown in: falling, pushed by (Random(-0.5, 0.5), 3).
+  ASSERT_NE(character->dragAndDrop, nullptr);
+  EXPECT_TRUE(character->dragAndDrop->IsDropping());
+  const glm::vec2 push = character->dragAndDrop->rig->Velocity();
+  EXPECT_TRUE(push.x >= -0.5f && push.x <= 0.5f) << push.x;
+  EXPECT_FLOAT_EQ(push.y, 3.0f);
 
   const struct {
     const char* path;
@@ -398,17 +404,12 @@ TEST_F(SpawningTest, ANewCharacterComesWithItsThreeHolders) {
 }
 
 TEST_F(SpawningTest, CalledInRecordsArePlacedThrownAndStored) {
+  WriteMovableTemplates();
   GameManager& store = OpenStored("GameRoom1", Room({Record(ID::BrushCup, 36, -4)}));
   const ObjectData c = Character(1, 1, 100);
   const ObjectData first = Holder(c, 0);
   const ObjectData brush = Record(ID::Toothbrush, 0, 0.1f, first.guidObject);
   const ObjectData bread = Record(ID::Bread, 9, 9);
-  struct Throw {
-    float seconds;
-    glm::vec3 force;
-  };
-  std::vector<Throw> throws;
-  WorldLinks::addForceForObject = [&](ObjectBase&, float seconds, glm::vec3 force) { throws.push_back({seconds, force}); };
   store.isCreatingCharacter = true;
   store.CheckCharacterCalled(Room({bread, c, first, Holder(c, 1), Holder(c, 3), brush}));
   Frames(3);
@@ -417,20 +418,33 @@ TEST_F(SpawningTest, CalledInRecordsArePlacedThrownAndStored) {
   ObjectBase* held = Live(brush.guidObject);
   ASSERT_NE(held, nullptr);
   EXPECT_EQ(held->parentCache.Get(), Live(first.guidObject));
-  // Free records come in at the middle of the view (camera at the origin), a little scattered.
-  const ObjectBase* dropped = Live(bread.guidObject);
+  // Free records come in at the middle of the view (camera at the origin), a little scattered,
+  // and that place is stored.
+  ObjectBase* dropped = Live(bread.guidObject);
   ASSERT_NE(dropped, nullptr);
-  const glm::vec3 p = dropped->node().Position();
-  EXPECT_LT(std::abs(p.x), 0.05f);
-  EXPECT_LT(std::abs(p.y), 0.01f);
-  EXPECT_EQ(store.dictObjectData.Find(bread.guidObject)->localPosX, p.x);
-  // Both the free bread and the free character are thrown.
-  ASSERT_EQ(throws.size(), 2u);
-  for (const Throw& t : throws) {
-    EXPECT_TRUE(t.seconds >= 0.3f && t.seconds <= 0.4f);
-    EXPECT_TRUE(t.force.x >= -1 && t.force.x <= 1);
-    EXPECT_EQ(t.force.y, 1.0f);
-    EXPECT_EQ(t.force.z, 0.0f);
+  const ObjectData* placed = store.dictObjectData.Find(bread.guidObject);
+  EXPECT_LT(std::abs(placed->localPosX), 0.05f);
+  EXPECT_LT(std::abs(placed->localPosY), 0.01f);
+  // Both the free bread and the free character are thrown with (Random(-1, 1), 1) for 0.3 to 0.4 s.
+  const ObjectBase* character = Live(c.guidObject);
+  ASSERT_NE(character, nullptr);
+  for (const ObjectBase* thrown : {static_cast<const ObjectBase*>(dropped), character}) {
+    SCOPED_TRACE(thrown->node().Name());
+    DragAndDrop2D* drag = thrown->dragAndDrop;
+    ASSERT_NE(drag, nullptr);
+    EXPECT_EQ(drag->rig->BodyType(), engine::RigidbodyType2D::Dynamic);
+    const glm::vec2 push = drag->rig->Velocity();
+    EXPECT_TRUE(push.x >= -1 && push.x <= 1) << push.x;
+    EXPECT_FLOAT_EQ(push.y, 1.0f);
+    EXPECT_EQ(drag->Routines().Count(), 1u) << "the throw is under way";
+  }
+  Advance(0.25);
+  EXPECT_EQ(dropped->dragAndDrop->Routines().Count(), 1u) << "not before 0.3 s";
+  Advance(0.2);
+  for (const ObjectBase* thrown : {static_cast<const ObjectBase*>(dropped), character}) {
+    SCOPED_TRACE(thrown->node().Name());
+    EXPECT_EQ(thrown->dragAndDrop->Routines().Count(), 0u) << "over by 0.4 s";
+    EXPECT_TRUE(thrown->dragAndDrop->IsDropping()) << "and then it falls in";
   }
   // The records left another room: this one is stored at once.
   const RecordDictionary committed = CommittedRoom("GameRoom1");

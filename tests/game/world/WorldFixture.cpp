@@ -18,11 +18,12 @@ namespace {
 
 const std::string kKeyHex(64, 'a');
 
-std::string PlainTemplate(const std::string& name, int kind, const std::string& fields = "") {
+std::string PlainTemplate(const std::string& name, int kind, const std::string& fields = "",
+                          const std::string& moreComponents = "") {
   return R"({"format": 1, "root": {"name": ")" + name +
          R"(", "components": [{"type": "SortingGroup"}, {"type": "AudioSource"},
            {"type": "ObjectBase", "fields": {"objectID": )" +
-         std::to_string(kind) + fields + "}}]}}";
+         std::to_string(kind) + fields + "}}" + moreComponents + "]}}";
 }
 
 std::string ContainerTemplate(const std::string& name, int kind, const std::string& type = "ObjectBase",
@@ -47,6 +48,20 @@ std::string HolderNode(const std::string& slot, const std::string& holder, int r
          std::to_string(role) + R"(, "isHaveChildren": true, "trnContainChildren": ")" + slot + "/" + holder +
          R"(/Contain"}}], "children": [{"name": "Contain"}]}]})";
 }
+
+std::string CharacterTemplate(const std::string& moreComponents = "") {
+  return R"({"format": 1, "root": {"name": "Character", "components": [
+      {"type": "SortingGroup"}, {"type": "AudioSource"},
+      {"type": "CharacterObject", "fields": {"objectID": 600, "indexHandCharacter": 2}})" +
+         moreComponents + R"(],
+      "children": [{"name": "Body"}, )" +
+         HolderNode("HandL", "HolderL", 0) + ", " + HolderNode("HandR", "HolderR", 1) + ", " +
+         HolderNode("Head", "HolderHead", 3) + "]}}";
+}
+
+// A body without gravity: a thrown object keeps the velocity its push gave it.
+const std::string kDragComponents = R"(, {"type": "Rigidbody2D", "fields": {"gravityScale": 0, "freezeRotation": true}},
+    {"type": "DragAndDrop2D", "fields": {"fixedPositionWhenStart": false}})";
 
 }  // namespace
 
@@ -79,14 +94,14 @@ void WorldFixture::SetUp() {
   WriteTemplate("StudyDeskLamp", R"({"format": 1, "root": {"name": "StudyDeskLamp", "components": [
       {"type": "SortingGroup"}, {"type": "AudioSource"},
       {"type": "TestLamp", "fields": {"objectID": 112, "isHaveStateOnOff": true}}]}})");
-  WriteTemplate("Character", R"({"format": 1, "root": {"name": "Character", "components": [
-      {"type": "SortingGroup"}, {"type": "AudioSource"},
-      {"type": "CharacterObject", "fields": {"objectID": 600, "indexHandCharacter": 2}}],
-      "children": [{"name": "Body"}, )" + HolderNode("HandL", "HolderL", 0) + ", " +
-                                 HolderNode("HandR", "HolderR", 1) + ", " + HolderNode("Head", "HolderHead", 3) +
-                                 "]}}");
+  WriteTemplate("Character", CharacterTemplate());
   assets.Write("scenes/Empty.json", R"({"format": 1, "nodes": []})");
   StartEngine();
+}
+
+void WorldFixture::WriteMovableTemplates() const {
+  WriteTemplate("Bread", PlainTemplate("Bread", 423, R"(, "isFood": true)", kDragComponents));
+  WriteTemplate("Character", CharacterTemplate(kDragComponents));
 }
 
 void WorldFixture::TearDown() {
@@ -111,6 +126,7 @@ void WorldFixture::StartEngine() {
   RegisterGameComponents(registry);
   registry.Register<TestLamp>("TestLamp");
   registry.Register<VanishingBox>("VanishingBox");
+  RegisterTestComponents(registry);
 }
 
 void WorldFixture::StopEngine() {

@@ -74,6 +74,8 @@ class WorldFixture : public ::testing::Test {
 
   void SetUp() override;
   void TearDown() override;
+  // Fixtures built on this one register their own test components here (every engine).
+  virtual void RegisterTestComponents(engine::ComponentRegistry& /*registry*/) {}
 
   // A new engine on the same folders: the game starting (again).
   void StartEngine();
@@ -111,6 +113,9 @@ class WorldFixture : public ::testing::Test {
   // Instantiates one of the fixture's templates into the active scene now.
   ObjectBase* Make(const std::string& templateKey, glm::vec3 position = glm::vec3(0.0f));
   void WriteTemplate(const std::string& key, const std::string& json) const;
+  // Gives Bread and Character a drag component and a body without gravity, as movable objects
+  // have; call before the room opens.
+  void WriteMovableTemplates() const;
 
   float fixedDelta = 1.0f / 60.0f;
   testsupport::TempDir data;

@@ -1,0 +1,197 @@
+#include "game/interaction/CheckObjectDrag.h"
+
+#include <algorithm>
+
+#include "engine/core/Log.h"
+#include "engine/input/Input.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Physics2D.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "game/interaction/DragAndDrop2D.h"
+#include "game/interaction/PrimaryPointer.h"
+#include "game/world/ObjectBase.h"
+#include "game/world/SDKManager.h"
+
+namespace {
+
+// How many world objects this node and its ancestors carry.
+int NestingDepth(const engine::Node* node) {
+  int depth = 0;
+  for (const engine::Node* n = node; n != nullptr; n = n->Parent()) {
+    if (n->GetComponent<ObjectBase>() != nullptr) ++depth;
+  }
+  return depth;
+}
+
+// `levels` node levels up, or the highest node there is when the tree is not that deep.
+const engine::Node* Ancestor(const engine::Node* node, int levels) {
+  const engine::Node* n = node;
+  for (int i = 0; i < levels && n->Parent() != nullptr; ++i) n = n->Parent();
+  return n;
+}
+
+float Height(const engine::Node* node) { return node->Position().y; }
+
+}  // namespace
+
+void CheckObjectDrag::Awake() { Measure(); }
+
+void CheckObjectDrag::Start() {
+  if (!measured_) Measure();
+}
+
+engine::Camera* CheckObjectDrag::RoomCamera() {
+  if (engine::Camera* camera = mainCamera.Get()) return camera;
+  engine::Camera* camera = engine::Camera::Main();
+  if (camera != nullptr) mainCamera = camera;
+  return camera;
+}
+
+bool CheckObjectDrag::Measure() {
+  engine::Camera* camera = RoomCamera();
+  if (camera == nullptr) return false;
+  const float leftEdge = camera->ViewportEdgeWorldX(0.0f);
+  const float halfWidth = camera->node().Position().x - leftEdge;
+  borderThresholdLR = halfWidth - 1.0f;
+  minXMoveCam = minPosX + halfWidth;
+  maxXMoveCam = maxPosX - halfWidth;
+  engine::LogLine() << "TopLeftWorld:" << halfWidth;
+  engine::LogLine() << "TopLeftWorld1:" << leftEdge;
+  measured_ = true;
+  FixedPosCamera();
+  return true;
+}
+
+void CheckObjectDrag::FixedPosCamera() {
+  if (!measured_ && !Measure()) return;
+  engine::Camera* camera = RoomCamera();
+  if (camera == nullptr) return;
+  glm::vec3 p = camera->node().Position();
+  p.x = std::min(std::max(p.x, minXMoveCam), maxXMoveCam);
+  camera->node().SetPosition(p);
+}
+
+void CheckObjectDrag::Update() {
+  engine::Engine& eng = node().GetScene()->GetEngine();
+  engine::Input& input = eng.Module<engine::Input>();
+  const glm::vec3 pointer = PrimaryPointerWorld(input);
+  if (SDKManager::IsPointerOverInterface()) {
+    touchStart = pointer;
+    return;
+  }
+
+  if (input.WasPressedThisFrame(0)) {
+    // A new press decides afresh whether something may be carried.
+    isSelectedObject = false;
+    if (input.TouchCount() == 1) {
+      const std::vector<engine::Collider2D*> hits =
+          eng.Module<engine::Physics2D>().OverlapPointAll(glm::vec2(pointer), layerObject);
+      touchStart = pointer;
+      if (hits.empty()) {
+        isMoveCamera = true;
+      } else {
+        isMoveCamera = false;
+        const engine::Node* touched = GetNearestCast(hits);
+        ObjectBase* object = touched == nullptr ? nullptr : touched->GetComponent<ObjectBase>();
+        if (object != nullptr && touched->GetComponent<DragAndDrop2D>() != nullptr) {
+          cacheObjectBase = object;
+          if (object->isStaticObject) {
+            object->OnChangeStateDrag();
+          } else if (!object->isNotInteractive) {
+            cachePosDrag = pointer;
+            object->OnChangeStateDrag();
+            isSelectedObject = true;
+            return;
+          }
+        }
+      }
+    }
+  }
+
+  ObjectBase* pressed = cacheObjectBase.IsValid() ? cacheObjectBase.Get() : nullptr;
+  if (input.IsDown(0) && input.TouchCount() == 1 && pressed != nullptr && !pressed->isStaticObject &&
+      isSelectedObject && glm::distance(pointer, cachePosDrag) > kDragThreshold) {
+    isSelectedObject = false;
+    if (pressed->dragAndDrop != nullptr) pressed->dragAndDrop->SetDragObject();
+  }
+
+  if (input.WasReleasedThisFrame(0) && cacheObjectBase) {
+    // The pressed object may have been eaten, sent away or burst meanwhile.
+    if (pressed != nullptr) pressed->OffChangeStateDrag();
+    cacheObjectBase.Reset();
+    isSelectedObject = false;
+  }
+
+  if (input.IsDown(0)) MoveCamera(input, pointer);
+}
+
+void CheckObjectDrag::MoveCamera(engine::Input& input, const glm::vec3& pointer) {
+  engine::Camera* camera = RoomCamera();
+  if (camera == nullptr) return;
+  glm::vec3 p = camera->node().Position();
+  if (isMoveCamera && input.TouchCount() == 1) {
+    // The world point under the finger stays where the press began.
+    p.x += touchStart.x - pointer.x;
+  } else if (p.x >= minXMoveCam && p.x <= maxXMoveCam) {
+    const float step = cameraSpeed * node().GetScene()->GetEngine().GetTime().deltaTime;
+    if (pointer.x < p.x - borderThresholdLR) {
+      p.x -= step;
+    } else if (pointer.x > p.x + borderThresholdLR) {
+      p.x += step;
+    }
+  }
+  camera->node().SetPosition(p);
+  FixedPosCamera();
+}
+
+engine::Node* CheckObjectDrag::GetNearestCast(const std::vector<engine::Collider2D*>& hits) const {
+  std::vector<engine::Node*> nodes;
+  for (engine::Collider2D* hit : hits) {
+    if (hit != nullptr && hit->GetNode() != nullptr) nodes.push_back(hit->GetNode());
+  }
+  if (nodes.empty()) return nullptr;
+  if (nodes.size() == 1) return nodes.front();
+
+  engine::Node* basePick = nodes.front();
+  for (engine::Node* n : nodes) {
+    if (Height(n) < Height(basePick)) basePick = n;
+  }
+  engine::LogLine() << "Lowest:" << basePick->Name();
+  // A base pick that is no world object prefers nothing inside it.
+  const ObjectBase* baseObject = basePick->GetComponent<ObjectBase>();
+  const bool preferChildren = baseObject != nullptr && baseObject->prioritizeChildren;
+
+  engine::Node* best = basePick;
+  int currentDepth = NestingDepth(basePick);
+  bool childPicked = false;
+  for (engine::Node* n : nodes) {
+    const int depth = NestingDepth(n);
+    engine::LogLine() << "Name:" << n->Name() << "____" << depth;
+    if (n == basePick) continue;
+    if (n->IsChildOf(basePick)) {
+      if (!preferChildren) continue;
+      if (!childPicked || Height(n) < Height(best)) best = n;
+      childPicked = true;
+      continue;
+    }
+    // Compare objects at the same nesting level: one object level is two node levels (object,
+    // container, child object).
+    const int deeper = depth - currentDepth;
+    if (deeper < 0) continue;
+    const engine::Node* reference = n;
+    if (deeper == 1 || deeper >= 4) {
+      reference = Ancestor(n, 2);
+    } else if (deeper == 2) {
+      reference = Ancestor(n, 4);
+    } else if (deeper == 3) {
+      reference = Ancestor(n, 6);
+    }
+    if (Height(reference) < Height(best)) {
+      best = n;
+      currentDepth = depth;
+    }
+  }
+  return best;
+}
