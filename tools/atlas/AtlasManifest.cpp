@@ -9,7 +9,13 @@
 namespace atlas {
 namespace {
 
-std::string ScaleSuffix(int scale) { return scale == 1 ? std::string() : "@" + std::to_string(scale) + "x"; }
+std::string ScaleSuffix(int scale) {
+  if (scale == 1) return {};
+  std::string suffix = "@";  // appended, not "@" + ...: gcc 12 at -O3 warns falsely on that
+  suffix += std::to_string(scale);
+  suffix += 'x';
+  return suffix;
+}
 
 // Pivots are written to 1/10000: enough for a 2048 px sprite, and stable text for reviews.
 double Rounded(double v) { return std::round(v * 10000.0) / 10000.0; }

@@ -1,0 +1,27 @@
+#!/usr/bin/env bash
+# Builds in release mode and runs every benchmark program, writing each program's results as JSON
+# under build/release/bench-results/ and a short table of all of them to stdout.
+# Usage: scripts/bench.sh [--benchmark_filter=REGEX ...]   (extra arguments go to every program)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/deps.sh test
+cmake --preset release -DPLUMVALE_BUILD_BENCH=ON >/dev/null
+cmake --build --preset release -j "$(nproc)"
+
+out=build/release/bench-results
+mkdir -p "$out"
+echo "cores: $(nproc)"
+for program in build/release/bench/plumvale_*_bench; do
+  name=$(basename "$program")
+  "$program" --benchmark_out="$out/$name.json" --benchmark_out_format=json "$@" >/dev/null
+  python3 - "$out/$name.json" <<'PY'
+import json, sys
+data = json.load(open(sys.argv[1]))
+for b in data.get("benchmarks", []):
+    if b.get("run_type") == "aggregate":
+        continue
+    print(f"{b['name']:<60} {b['real_time']:>12.3f} {b['time_unit']:<3} (cpu {b['cpu_time']:.3f})")
+PY
+done
+echo "results: $out/"
