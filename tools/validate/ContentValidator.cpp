@@ -211,6 +211,10 @@ ValidateReport ValidateContent(const engine::ComponentRegistry& registry, const 
     check(**data);
   }
 
+  if (options.gameChecks) {
+    for (auto& e : options.gameChecks(options.assetRoot)) report.errors.push_back(std::move(e));
+  }
+
   const auto spawned = SpawnedKindFiles(options.assetRoot, report.errors);
   if (!options.catalogue) {
     report.notes.push_back("coverage: skipped: the game has no object catalogue yet");

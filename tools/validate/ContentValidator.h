@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <optional>
 #include <set>
 #include <string>
@@ -25,6 +26,9 @@ struct ValidateOptions {
   std::vector<std::filesystem::path> atlasFolders;  // folders of built atlas manifests (may be missing)
   // The game's catalogue; empty while the game has none, and then coverage is skipped.
   std::optional<std::vector<CatalogueKind>> catalogue;
+  // Checks that need the game's own readers (the interaction table, authored GUIDs); each
+  // returns its problems as lines naming their files. Empty while the game has none.
+  std::function<std::vector<std::string>(const std::filesystem::path& assetRoot)> gameChecks;
 };
 
 struct CoverageRow {

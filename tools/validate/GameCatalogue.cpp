@@ -1,11 +1,122 @@
 #include "tools/validate/GameCatalogue.h"
 
-#if __has_include("game/world/ObjectID.h")
+#if __has_include("game/world/ObjectID.h") && __has_include("game/interaction/ObjectInteractWithOther.h")
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include "engine/assets/AssetManager.h"
+#include "engine/core/Format.h"
+#include "engine/core/Guid.h"
+#include "engine/core/Json.h"
+#include "engine/scene/Template.h"
+#include "game/interaction/ObjectInteractWithOther.h"
 #include "game/world/ObjectID.h"
 #define PLUMVALE_HAS_CATALOGUE 1
 #endif
 
 namespace validate {
+
+#ifdef PLUMVALE_HAS_CATALOGUE
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr const char* kTableFile = "Data/InteractWithOther.json";
+
+// The merged root of a kind's template, or null when it has none.
+const engine::JsonValue* TemplateRoot(engine::TemplateLibrary& library, const std::string& key,
+                                      std::vector<std::shared_ptr<const engine::TemplateData>>& keep) {
+  auto data = library.Get(key);
+  if (!data) return nullptr;
+  keep.push_back(*data);
+  return (*data)->doc.get();
+}
+
+const engine::JsonValue* ComponentFields(const engine::JsonValue& node, const char* type) {
+  const engine::JsonValue* components = engine::JsonMember(node, "components");
+  if (components == nullptr || !components->IsArray()) return nullptr;
+  for (const auto& c : components->GetArray()) {
+    const engine::JsonValue* t = engine::JsonMember(c, "type");
+    if (t != nullptr && t->IsString() && std::string(t->GetString()) == type) return engine::JsonMember(c, "fields");
+  }
+  return nullptr;
+}
+
+// One rule per host kind, so that the two table lookups agree; a host that takes things onto its
+// fixed positions must have some.
+void CheckInteractionTable(const fs::path& root, std::vector<std::string>& errors) {
+  auto path = engine::AssetManager::ResolvePath(root, "Data/InteractWithOther");
+  if (!path) return;
+  auto text = engine::AssetManager::ReadFile(*path);
+  if (!text) return;  // a missing table is reported as a missing key by whoever names it
+  auto table = ObjectInteractWithOther::FromJson(*text, engine::Concat("VALIDATE: ", kTableFile));
+  if (!table) {
+    errors.push_back(table.error());
+    return;
+  }
+  engine::TemplateLibrary library(root);
+  std::vector<std::shared_ptr<const engine::TemplateData>> keep;
+  std::set<ObjectID::ID> hosts;
+  for (const auto& rule : table->listInteractWithOther) {
+    const std::string host(ObjectID::NameOrNumber(rule.objID));
+    if (!hosts.insert(rule.objID).second) {
+      errors.push_back(engine::Concat("VALIDATE: ", kTableFile, ": two rules for ", host, "; only the first would count"));
+      continue;
+    }
+    if (rule.eventInteract != EventInteract::FixedPosition) continue;
+    const engine::JsonValue* templateRoot = TemplateRoot(library, host, keep);
+    const engine::JsonValue* fields = templateRoot == nullptr ? nullptr : ComponentFields(*templateRoot, "ObjectBase");
+    const engine::JsonValue* slots = fields == nullptr ? nullptr : engine::JsonMember(*fields, "listTranformFixedPosition");
+    if (slots == nullptr || !slots->IsArray() || slots->Empty()) {
+      errors.push_back(engine::Concat("VALIDATE: ", kTableFile, ": ", host, " takes things onto fixed positions but its template has none"));
+    }
+  }
+}
+
+// Objects authored into scenes keep their GUIDs for ever: each must be a real GUID and unique
+// across every scene, or two rooms would share one record.
+void CollectStatic(const engine::JsonValue& node, const std::string& file, std::map<std::string, std::string>& seen,
+                   std::vector<std::string>& errors) {
+  const engine::JsonValue* fields = ComponentFields(node, "ObjectBase");
+  if (fields != nullptr) {
+    const engine::JsonValue* isStatic = engine::JsonMember(*fields, "isStaticObject");
+    const engine::JsonValue* guid = engine::JsonMember(*fields, "_guidString");
+    if (isStatic != nullptr && isStatic->IsBool() && isStatic->GetBool()) {
+      const engine::JsonValue* name = engine::JsonMember(node, "name");
+      const std::string where = engine::Concat(file, ": '", name != nullptr && name->IsString() ? name->GetString() : "?", "'");
+      if (guid == nullptr || !guid->IsString() || !engine::IsGuid(guid->GetString())) {
+        errors.push_back(engine::Concat("VALIDATE: ", where, " is static but has no GUID of its own"));
+      } else if (auto [it, added] = seen.emplace(guid->GetString(), where); !added) {
+        errors.push_back(engine::Concat("VALIDATE: ", where, " has the GUID of ", it->second));
+      }
+    }
+  }
+  if (const engine::JsonValue* children = engine::JsonMember(node, "children"); children != nullptr && children->IsArray()) {
+    for (const auto& c : children->GetArray()) CollectStatic(c, file, seen, errors);
+  }
+}
+
+void CheckStaticGuids(const fs::path& root, std::vector<std::string>& errors) {
+  engine::TemplateLibrary library(root);
+  std::map<std::string, std::string> seen;
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (auto it = fs::directory_iterator(root / "scenes", ec); !ec && it != fs::directory_iterator(); it.increment(ec)) {
+    if (it->path().extension() == ".json") files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    auto scene = library.GetScene(file.stem().string());
+    if (!scene) continue;  // reported by the scene check
+    const engine::JsonValue* nodes = engine::JsonMember(*(*scene)->doc, "nodes");
+    if (nodes == nullptr || !nodes->IsArray()) continue;
+    for (const auto& n : nodes->GetArray()) CollectStatic(n, (*scene)->file, seen, errors);
+  }
+}
+
+}  // namespace
+#endif
 
 std::optional<std::vector<CatalogueKind>> GameCatalogue() {
 #ifdef PLUMVALE_HAS_CATALOGUE
@@ -19,6 +130,19 @@ std::optional<std::vector<CatalogueKind>> GameCatalogue() {
   // Without the game's catalogue the validator checks templates, scenes and asset keys and says
   // once that coverage was skipped.
   return std::nullopt;
+#endif
+}
+
+std::function<std::vector<std::string>(const std::filesystem::path&)> GameContentChecks() {
+#ifdef PLUMVALE_HAS_CATALOGUE
+  return [](const std::filesystem::path& root) {
+    std::vector<std::string> errors;
+    CheckInteractionTable(root, errors);
+    CheckStaticGuids(root, errors);
+    return errors;
+  };
+#else
+  return {};
 #endif
 }
 

@@ -10,4 +10,7 @@ namespace validate {
 // The game's object catalogue (number and name of every kind), or nothing while the game has none.
 std::optional<std::vector<CatalogueKind>> GameCatalogue();
 
+// The game's own content checks (see ValidateOptions::gameChecks), or none while the game has none.
+std::function<std::vector<std::string>(const std::filesystem::path&)> GameContentChecks();
+
 }  // namespace validate

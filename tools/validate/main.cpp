@@ -38,6 +38,7 @@ int main(int argc, char** argv) {
     }
   }
   options.catalogue = validate::GameCatalogue();
+  options.gameChecks = validate::GameContentChecks();
 
   // The registry the game builds its scenes with: the engine's own types and the game's list.
   engine::Engine engine;

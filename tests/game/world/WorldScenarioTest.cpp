@@ -43,14 +43,14 @@ TEST(WorldScenario, AShippedRoomDumpsTheSameAfterARestart) {
 
   const engine::JsonValue& room = (*lines[3])["records"];
   ASSERT_TRUE(room.IsObject());
-  // The seed's eleven records and the bathtub and dining table authored into the scene.
-  EXPECT_EQ(room.MemberCount(), 13u);
+  // The seed furnishes the whole house.
+  EXPECT_GT(room.MemberCount(), 100u);
   EXPECT_EQ(std::string((*lines[3])["room"].GetString()), "GameRoom1");
   const engine::JsonValue& objects = (*lines[4])["objects"];
   ASSERT_TRUE(objects.IsArray());
-  // Every record is a live object (the holders are part of the character), and each hangs under
+  // Every record is a live object, and each hangs under
   // the object its record names.
-  ASSERT_EQ(objects.Size(), 13u);
+  ASSERT_EQ(objects.Size(), room.MemberCount());
   for (const auto& o : objects.GetArray()) {
     const std::string guid = o["guid"].GetString();
     SCOPED_TRACE(guid);

@@ -6,6 +6,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "tests/support/TestSupport.h"
 #include "tools/validate/ContentValidator.h"
+#include "tools/validate/GameCatalogue.h"
 
 namespace {
 
@@ -218,6 +219,56 @@ TEST(ContentValidator, KeysAreSortedByTheirFirstSegment) {
   for (const auto& c : cases) {
     SCOPED_TRACE(c.key);
     EXPECT_EQ(validate::KindOfKey(c.key), c.kind);
+  }
+}
+
+// The game's own checks read the interaction table with the game's reader and the authored
+// GUIDs of every scene.
+TEST(GameContentChecks, TheTableHasOneRulePerHostAndAuthoredGuidsAreTheirOwn) {
+  const std::string kSlots = R"({"format": 1, "root": {"name": "EggTray", "components": [{"type": "ObjectBase", "fields": {"objectID": 430, "listTranformFixedPosition": ["Slot0"]}}], "children": [{"name": "Slot0"}]}})";
+  const auto staticNode = [](const std::string& name, const std::string& guid) {
+    return R"({"name": ")" + name + R"(", "components": [{"type": "ObjectBase", "fields": {"isStaticObject": true)" +
+           (guid.empty() ? std::string() : R"(, "_guidString": ")" + guid + "\"") + "}}]}";
+  };
+  const std::string a = "9b2f6c1e-4d7a-4f3b-8e21-5a6c0d9e7f14";
+  const std::string b = "5d3c8a2e-7b1f-4c6d-9e0a-2f4b6c8d1e37";
+  struct Case {
+    const char* name;
+    std::string table;
+    std::string room1;
+    std::string room2;
+    const char* expect;  // null: no problems
+  };
+  const std::string fine = R"({"listInteractWithOther": [{"objID": 430, "listObjectIDInteract": [429], "eventInteract": 1}]})";
+  const Case cases[] = {
+      {"healthy", fine, staticNode("Bed", a), staticNode("Sofa", b), nullptr},
+      {"two rules for one host",
+       R"({"listInteractWithOther": [{"objID": 430, "listObjectIDInteract": [429], "eventInteract": 1}, {"objID": 430, "listObjectIDInteract": [432]}]})",
+       staticNode("Bed", a), staticNode("Sofa", b), "two rules for EggTray"},
+      {"fixed positions on a host that has none", R"({"listInteractWithOther": [{"objID": 4, "listObjectIDInteract": [1], "eventInteract": 1}]})",
+       staticNode("Bed", a), staticNode("Sofa", b), "BrushCup takes things onto fixed positions but its template has none"},
+      {"a table the game cannot read", R"({"listInteractWithOther": [{"objID": 430, "listObjectIDInteract": 5}]})", staticNode("Bed", a), staticNode("Sofa", b),
+       "Data/InteractWithOther.json"},
+      {"a static object without a GUID", fine, staticNode("Bed", ""), staticNode("Sofa", b), "'Bed' is static but has no GUID of its own"},
+      {"a GUID that is not one", fine, staticNode("Bed", "bed-1"), staticNode("Sofa", b), "'Bed' is static but has no GUID of its own"},
+      {"two rooms share a GUID", fine, staticNode("Bed", a), staticNode("Sofa", a), "'Sofa' has the GUID of scenes/Room1.json: 'Bed'"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    dir.Write("templates/EggTray.json", kSlots);
+    dir.Write("Data/InteractWithOther.json", c.table);
+    dir.Write("scenes/Room1.json", R"({"format": 1, "nodes": [)" + c.room1 + "]}");
+    dir.Write("scenes/Room2.json", R"({"format": 1, "nodes": [{"name": "Place", "children": [)" + c.room2 + "]}]}");
+    const auto checks = validate::GameContentChecks();
+    ASSERT_TRUE(checks);
+    const std::vector<std::string> errors = checks(dir.Path());
+    if (c.expect == nullptr) {
+      EXPECT_TRUE(errors.empty()) << errors.front();
+    } else {
+      ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "none" : errors.front());
+      EXPECT_NE(errors.front().find(c.expect), std::string::npos) << errors.front();
+    }
   }
 }
 
