@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <memory>
 
+#include "engine/core/Log.h"
 #include "engine/core/Result.h"
 #include "engine/save/PlainStore.h"
 #include "engine/save/SecureStore.h"
@@ -16,13 +17,22 @@ class Preferences final : public EngineModule {
  public:
   explicit Preferences(Engine& /*engine*/) {}
 
+  // Fails only when the plain store cannot be opened. An encrypted store whose file or key cannot
+  // be used (a key file of the wrong length, a lost key) is replaced by one in memory for the run,
+  // with one log line: the game stays playable, and what is on disk stays as it is for the key to
+  // be restored, since a new key would leave every saved value unreadable.
   Status Open(const std::filesystem::path& dataDir, KeySource key = KeySource::FromDefaultFile()) {
     auto plain = PlainStore::Open(dataDir);
     if (!plain) return Error{plain.error()};
     auto secure = SecureStore::Open(dataDir, std::move(key));
-    if (!secure) return Error{secure.error()};
     plain_ = std::move(*plain);
-    secure_ = std::move(*secure);
+    if (secure) {
+      secure_ = std::move(*secure);
+    } else {
+      LogLine() << "SAVE: the encrypted store is kept in memory this run: nothing is read from or written to "
+                << (dataDir / "secure.db").string();
+      secure_ = SecureStore::InMemory();
+    }
     dataDir_ = dataDir;
     return {};
   }

@@ -10,6 +10,8 @@
 #include <charconv>
 #include <chrono>
 #include <cstring>
+#include <functional>
+#include <set>
 #include <utility>
 
 #include "engine/core/Log.h"
@@ -235,11 +237,13 @@ std::string CellBytes(const KvCell& cell) {
 struct SecureStore::Impl {
   ~Impl() { sodium_memzero(key.data(), key.size()); }
 
-  std::unique_ptr<SqliteKv> kv;
+  std::unique_ptr<SqliteKv> kv;  // null for a store in memory
   Key key{};
   PendingKv<std::string> values;
   // Copies of unreadable values not yet in the quarantine table; they go first in the next Save.
   std::vector<QuarantineRow> quarantine;
+  // Keys whose values did not open, until they are set or deleted.
+  std::set<std::string, std::less<>> unreadable;
 };
 
 SecureStore::SecureStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -285,6 +289,7 @@ Result<std::unique_ptr<SecureStore>> SecureStore::Open(const std::filesystem::pa
     // The bad row stays in the file too: with the right key restored it may open again.
     LogLine() << "SAVE: value of '" << PrintableKey(row.key) << "' in " << kFileName << " failed to decrypt ("
               << opened.why << "); kept aside in quarantine, reads as missing";
+    impl->unreadable.insert(row.key);
     impl->quarantine.push_back(QuarantineRow{std::move(row.key), CellBytes(row.value), now});
   }
 
@@ -301,7 +306,12 @@ Result<std::unique_ptr<SecureStore>> SecureStore::Open(const std::filesystem::pa
   return std::unique_ptr<SecureStore>(new SecureStore(std::move(impl)));
 }
 
+std::unique_ptr<SecureStore> SecureStore::InMemory() {
+  return std::unique_ptr<SecureStore>(new SecureStore(std::make_unique<Impl>()));
+}
+
 void SecureStore::SetString(std::string_view key, std::string_view value) {
+  ForgetUnreadable(key);
   impl_->values.Set(key, std::string(value));
 }
 
@@ -318,12 +328,27 @@ std::string SecureStore::GetString(std::string_view key, std::string_view def) c
 
 bool SecureStore::HasKey(std::string_view key) const { return impl_->values.Find(key) != nullptr; }
 
-void SecureStore::DeleteKey(std::string_view key) { impl_->values.Erase(key); }
+bool SecureStore::IsUnreadable(std::string_view key) const { return impl_->unreadable.count(key) != 0; }
 
-void SecureStore::DeleteAll() { impl_->values.Clear(); }
+bool SecureStore::IsInMemory() const { return impl_->kv == nullptr; }
+
+void SecureStore::ForgetUnreadable(std::string_view key) {
+  if (auto it = impl_->unreadable.find(key); it != impl_->unreadable.end()) impl_->unreadable.erase(it);
+}
+
+void SecureStore::DeleteKey(std::string_view key) {
+  ForgetUnreadable(key);
+  impl_->values.Erase(key);
+}
+
+void SecureStore::DeleteAll() {
+  impl_->unreadable.clear();
+  impl_->values.Clear();
+}
 
 Status SecureStore::Save() {
   PendingKv<std::string>& values = impl_->values;
+  if (IsInMemory()) return Error{"the encrypted store is kept in memory this run"};
   if (!values.HasPending() && impl_->quarantine.empty()) return Status::Ok();
 
   KvBatch batch;

@@ -46,6 +46,10 @@ class SecureStore {
  public:
   static Result<std::unique_ptr<SecureStore>> Open(const std::filesystem::path& dataDir,
                                                    const KeySource& keySource = {});
+  // A store for a run whose file or key cannot be used: it starts empty and keeps its values in
+  // memory. Save() writes nothing and fails (without a log line), so that nothing is taken for
+  // stored on the strength of it; the files on disk are never touched.
+  static std::unique_ptr<SecureStore> InMemory();
 
   ~SecureStore();
   SecureStore(SecureStore&&) noexcept;
@@ -58,6 +62,9 @@ class SecureStore {
   std::string GetString(std::string_view key, std::string_view def) const;
 
   bool HasKey(std::string_view key) const;
+  // True while the value under `key` failed to open at Open and has been neither set nor deleted.
+  bool IsUnreadable(std::string_view key) const;
+  bool IsInMemory() const;
   void DeleteKey(std::string_view key);
   void DeleteAll();
 
@@ -70,6 +77,7 @@ class SecureStore {
  private:
   struct Impl;
   explicit SecureStore(std::unique_ptr<Impl> impl);
+  void ForgetUnreadable(std::string_view key);
   std::unique_ptr<Impl> impl_;
 };
 

@@ -1,5 +1,8 @@
 #include "game/world/CameraPos.h"
 
+#include <cmath>
+#include <limits>
+
 #include "engine/core/Json.h"
 
 std::string CameraPos::ToJson() const {
@@ -19,7 +22,12 @@ std::optional<CameraPos> CameraPos::FromJson(std::string_view text) {
   CameraPos pos;
   for (auto [name, field] : {std::pair{"localPosX", &pos.localPosX}, std::pair{"localPosY", &pos.localPosY}}) {
     const engine::JsonValue* v = engine::JsonMember(**doc, name);
-    if (v != nullptr && v->IsNumber()) *field = v->GetFloat();
+    if (v == nullptr || !v->IsNumber()) continue;
+    // Turning a number no float holds into a float is undefined, and would put the camera nowhere.
+    // The largest float is written in its shortest form, which reads a little above it.
+    constexpr double kBeyondFloat = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
+    if (!(std::fabs(v->GetDouble()) < kBeyondFloat)) return std::nullopt;
+    *field = static_cast<float>(v->GetDouble());
   }
   return pos;
 }

@@ -10,6 +10,7 @@ struct CameraPos {
   float localPosY = 0.0f;
 
   std::string ToJson() const;
-  // Nothing when the text is not a JSON object; a missing member reads as 0.
+  // Nothing when the text is not a JSON object or holds a number no float holds; a missing member
+  // reads as 0.
   static std::optional<CameraPos> FromJson(std::string_view text);
 };

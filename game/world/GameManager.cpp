@@ -83,25 +83,26 @@ void GameManager::ReadInteractTable() {
 void GameManager::ReadRoom() {
   engine::Preferences* prefs = Prefs();
   std::optional<std::string> stored;
-  if (prefs != nullptr && !saveDataKey.empty()) stored = prefs->Secure().GetString(saveDataKey);
+  bool unopened = false;  // stored, but its sealed value did not open (the store keeps it aside)
+  if (prefs != nullptr && !saveDataKey.empty()) {
+    stored = prefs->Secure().GetString(saveDataKey);
+    unopened = !stored && prefs->Secure().IsUnreadable(saveDataKey);
+  }
 
-  if (stored) {
+  if (stored || unopened) {
     isHaveData = true;
-    auto read = RecordDictionary::FromJson(*stored, saveDataKey);
-    if (read) {
+    // Never replace what the player built with nothing: what is stored stays as it is until the
+    // player changes the room, which is opened from its seed meanwhile.
+    if (unopened) {
+      engine::LogLine() << "WORLD: " << saveDataKey << " did not open; the room opens from its seed and its stored "
+                        << "value is kept until the room changes";
+      ReadSeed();
+    } else if (auto read = RecordDictionary::FromJson(*stored, saveDataKey)) {
       dictObjectData = std::move(*read);
     } else {
-      // Never replace what the player built with nothing: the stored text stays as it is until the
-      // player changes the room, which is opened from its seed meanwhile.
       engine::LogLine() << "WORLD: " << read.error() << "; the room opens from its seed and its stored text is kept "
                         << "until the room changes";
-      writeBlocked_ = true;
-      const std::string seedKey = engine::Concat("Data/", saveDataKey);
-      auto seed = GetEngine().Assets().LoadNow<engine::TextAsset>(seedKey);
-      if (seed.Ok()) {
-        if (auto seeded = RecordDictionary::FromJson(seed.Get()->text, seedKey)) dictObjectData = std::move(*seeded);
-      }
-      GetEngine().Assets().Release(seed);
+      ReadSeed();
     }
     if (!isOptionTestData) MergeCarryOver();
     engine::LogLine() << "Dictionary Loaded:" << dictObjectData.Size();
@@ -117,6 +118,20 @@ void GameManager::ReadRoom() {
   } else if (WorldLinks::loadDone) {
     WorldLinks::loadDone();  // nothing will be spawned
   }
+}
+
+void GameManager::ReadSeed() {
+  writeBlocked_ = true;
+  const std::string seedKey = engine::Concat("Data/", saveDataKey);
+  auto seed = GetEngine().Assets().LoadNow<engine::TextAsset>(seedKey);
+  if (!seed.Ok()) {
+    engine::LogLine() << "WORLD: no seed " << seedKey << " either; the room opens empty";
+  } else if (auto seeded = RecordDictionary::FromJson(seed.Get()->text, seedKey)) {
+    dictObjectData = std::move(*seeded);
+  } else {
+    engine::LogLine() << "WORLD: " << seeded.error() << "; the room opens empty";
+  }
+  GetEngine().Assets().Release(seed);
 }
 
 void GameManager::MergeCarryOver() {

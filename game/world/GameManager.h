@@ -166,6 +166,8 @@ class GameManager : public engine::Component {
 
   // Opening.
   void ReadRoom();
+  // The room's records from its seed asset, with writing held back until the room changes.
+  void ReadSeed();
   void ReadInteractTable();
   void MergeCarryOver();
   void RestoreCamera();
@@ -192,6 +194,11 @@ class GameManager : public engine::Component {
   // Waits for every load of an object pass, then makes the instances in record order.
   engine::Routine FinishObjectPass(std::vector<PendingObject> pending);
   engine::Routine CharacterPass();
+  // GUIDs of the first three holder records under each of these characters, in the room's order:
+  // one walk over the room for a whole pass, however many characters it builds.
+  std::unordered_map<std::string, std::vector<std::string>> HoldersOf(const RecordDictionary& characters) const;
+  // Builds one character from its record and the holder records found for it.
+  engine::Routine BuildCharacter(ObjectData objectData, std::vector<std::string> holders);
   // An instance of a template at the top of the room; null (logged) when it cannot be made.
   ObjectBase* InstantiateObject(const engine::TemplateData& data);
   // An instance registered under the record's GUID with the record applied (not yet placed).

@@ -2,6 +2,7 @@
 // play when objects and characters are added.
 
 #include <algorithm>
+#include <cmath>
 #include <optional>
 #include <utility>
 
@@ -22,6 +23,20 @@
 #include "game/world/WorldLinks.h"
 
 namespace {
+
+// No room reaches this far from its origin, and nothing inside a container sits this far from it:
+// a place beyond it (or no number at all) comes from damaged data, and would break the physics.
+constexpr float kFarthestPlace = 10000.0f;
+
+bool IsRoomPlace(float x, float y) { return std::fabs(x) <= kFarthestPlace && std::fabs(y) <= kFarthestPlace; }
+
+// True when the record can be put where it says; otherwise logs that it cannot.
+bool HasRoomPlace(const ObjectData& record) {
+  if (IsRoomPlace(record.localPosX, record.localPosY)) return true;
+  engine::LogLine() << "WORLD: " << RecordDictionary::PrintableKey(record.guidObject) << " lay at (" << record.localPosX
+                    << ", " << record.localPosY << "), which is no place in a room; it lands on the floor";
+  return false;
+}
 
 // Uniform between two bounds given in either order.
 float RandomBetween(float a, float b) { return a <= b ? engine::Random::Range(a, b) : engine::Random::Range(b, a); }
@@ -126,6 +141,9 @@ ObjectBase* GameManager::Spawn(const engine::TemplateData& data, const ObjectDat
 std::optional<GameManager::PendingObject> GameManager::AddMoreObjectPooling(ObjectID::ID objectID,
                                                                             const ObjectData& objectData) {
   if (objectData.isStaticObject) return std::nullopt;  // authored in the scene, registered by itself
+  // An empty GUID is what "no parent" looks like (the reader logged it): a character under it would
+  // take every free object for its holders.
+  if (objectData.guidObject.empty()) return std::nullopt;
   if (objectID == ObjectID::ID::Player_Obj) {
     engine::LogLine() << "Load____________Character";
     dictObjectDataWaitLoaded.Set(objectData.guidObject, objectData);
@@ -167,10 +185,25 @@ engine::Routine GameManager::FinishObjectPass(std::vector<PendingObject> pending
 }
 
 engine::Routine GameManager::CharacterPass() {
-  const std::vector<RecordDictionary::Entry> waiting = dictObjectDataWaitLoaded.Entries();
+  const RecordDictionary waiting = dictObjectDataWaitLoaded;
+  std::unordered_map<std::string, std::vector<std::string>> holders = HoldersOf(waiting);
   for (const RecordDictionary::Entry& entry : waiting) {
-    co_await LoadExpandObject(entry.record.objectID, entry.record);
+    co_await BuildCharacter(entry.record, std::move(holders[entry.guid]));
   }
+}
+
+std::unordered_map<std::string, std::vector<std::string>> GameManager::HoldersOf(
+    const RecordDictionary& characters) const {
+  std::unordered_map<std::string, std::vector<std::string>> holders;
+  for (const RecordDictionary::Entry& entry : characters) holders.try_emplace(entry.guid);
+  for (const RecordDictionary::Entry& entry : dictObjectData) {
+    // Only holders are built into the character; anything else recorded straight under it is put
+    // back by the restore pass like any other child.
+    if (!IsHolderRole(entry.record.indexHandCharacter)) continue;
+    auto it = holders.find(entry.record.guidParent);
+    if (it != holders.end() && it->second.size() < 3) it->second.push_back(entry.guid);
+  }
+  return holders;
 }
 
 // --- loading the room ---
@@ -207,18 +240,41 @@ void GameManager::RestoreRecord(const ObjectData& record) {
     object->SetObjectData();
     return;
   }
+  const std::int32_t role = record.indexHandCharacter;
+  // Holders are placed with their character; everything else goes where its record says, if that
+  // is a place at all.
+  if (!IsHolderRole(role) && !HasRoomPlace(record)) {
+    FallToFloor(*object, record);
+    return;
+  }
   if (record.guidParent.empty()) {
     engine::LogLine() << "ID:" << ObjectID::NameOrNumber(record.objectID);
     object->SetObjectData();
     return;
   }
-  const std::int32_t role = record.indexHandCharacter;
   if (IsHolderRole(role)) return;  // placed with their character
 
+  const auto printable = [](const std::string& key) { return RecordDictionary::PrintableKey(key); };
+  if (record.guidParent == record.guidObject) {
+    engine::LogLine() << "WORLD: " << printable(record.guidObject)
+                      << " names itself as its parent; it lands on the floor";
+    FallToFloor(*object, record);
+    return;
+  }
   ObjectBase* parent = LiveObject(record.guidParent);
   // A parent that is missing or was destroyed while the room loaded leaves its child (a seated
   // character too) on this room's floor.
   if (parent == nullptr) {
+    engine::LogLine() << "WORLD: " << printable(record.guidObject) << "'s parent '" << printable(record.guidParent)
+                      << "' is not there; it lands on the floor";
+    FallToFloor(*object, record);
+    return;
+  }
+  // Records that name each other as parents (a -> b -> a): the one that would close the circle
+  // stays out of it.
+  if (parent->node().IsChildOf(&object->node())) {
+    engine::LogLine() << "WORLD: " << printable(record.guidObject) << " cannot go into " << printable(record.guidParent)
+                      << ", which is inside it; it lands on the floor";
     FallToFloor(*object, record);
     return;
   }
@@ -248,6 +304,10 @@ void GameManager::FallToFloor(ObjectBase& object, ObjectData record) {
   if (const std::optional<glm::vec2> place = FloorPlace(saveDataKey)) {
     record.localPosX = place->x;
     record.localPosY = place->y;
+  } else if (!IsRoomPlace(record.localPosX, record.localPosY)) {
+    // A scene without a floor band keeps the object's place, unless it has none.
+    record.localPosX = posStartObjectSpawn.x;
+    record.localPosY = posStartObjectSpawn.y;
   }
   object.parentCache.Reset();
   object.SetObjectData(record);
@@ -259,6 +319,13 @@ void GameManager::FallToFloor(ObjectBase& object, ObjectData record) {
 
 engine::Routine GameManager::LoadExpandObject(ObjectID::ID objectID, ObjectData objectData) {
   (void)objectID;  // the record names the kind
+  RecordDictionary character;
+  character.Set(objectData.guidObject, objectData);
+  std::vector<std::string> holders = std::move(HoldersOf(character)[objectData.guidObject]);
+  return BuildCharacter(std::move(objectData), std::move(holders));
+}
+
+engine::Routine GameManager::BuildCharacter(ObjectData objectData, std::vector<std::string> holders) {
   engine::LogLine() << "Character Data ID:" << objectData.characterID;
   if (objectData.characterID < 100) {
     engine::Preferences* prefs = Prefs();
@@ -288,19 +355,18 @@ engine::Routine GameManager::LoadExpandObject(ObjectID::ID objectID, ObjectData 
   }
   if (objectData.characterID >= 0) {
     if (WorldLinks::loadCharacterFrom) WorldLinks::loadCharacterFrom(*character, objectData.characterID);
-    int found = 0;
-    for (const RecordDictionary::Entry& entry : dictObjectData) {
-      if (found == 3) break;
-      if (entry.record.guidParent != objectData.guidObject) continue;
-      ++found;
-      ObjectBase* holder = HolderForRole(*character, entry.record.indexHandCharacter);
+    for (const std::string& guid : holders) {
+      // Read now: the record may have changed while the template loaded.
+      const ObjectData* record = dictObjectData.Find(guid);
+      if (record == nullptr || record->guidParent != objectData.guidObject) continue;
+      ObjectBase* holder = HolderForRole(*character, record->indexHandCharacter);
       if (holder == nullptr) {
-        engine::LogLine() << "WORLD: the character template has no holder for " << entry.guid;
+        engine::LogLine() << "WORLD: the character template has no holder for " << guid;
         continue;
       }
-      holder->SetObjectData(entry.record);
-      holder->indexHandCharacter = entry.record.indexHandCharacter;
-      dictAllObject[entry.guid] = holder;
+      holder->SetObjectData(*record);
+      holder->indexHandCharacter = record->indexHandCharacter;
+      dictAllObject[guid] = holder;
     }
   }
   isCreatingCharacter = false;
@@ -333,8 +399,16 @@ engine::Routine GameManager::CreateNewObjectRoutine(ObjectID::ID objectID, engin
   }
 
   ObjectBase* parentObject = parent.IsValid() ? parent.Get() : nullptr;
-  if (hadParent && parentObject == nullptr) {
-    // The parent went while the template loaded: the new object lands on the floor instead.
+  // The parent went while the template loaded: the new object lands on the floor instead.
+  bool toFloor = hadParent && parentObject == nullptr;
+  if (!IsRoomPlace(position.x, position.y)) {
+    engine::LogLine() << "WORLD: a new " << *key << " was asked for at (" << position.x << ", " << position.y
+                      << "), which is no place in a room; it lands on the floor";
+    parentObject = nullptr;
+    position = posStartObjectSpawn;
+    toFloor = true;
+  }
+  if (toFloor) {
     if (const std::optional<glm::vec2> place = FloorPlace(saveDataKey)) position = glm::vec3(*place, 0.0f);
   }
   const ObjectData record(objectID, false, engine::NewGuid(), parentObject != nullptr ? parentObject->GuidObject() : "",
@@ -431,7 +505,7 @@ engine::Routine GameManager::CreateObjectChildRoutine(RecordDictionary dict) {
       auto found = dictAllObject.find(record.guidParent);
       if (found == dictAllObject.end()) continue;
       ObjectBase* parent = found->second.IsValid() ? found->second.Get() : nullptr;
-      if (parent != nullptr && parent->SetChild(object, true, false)) {
+      if (parent != nullptr && HasRoomPlace(record) && parent->SetChild(object, true, false)) {
         object->SetObjectData(record);
         object->SetObjectData();
       } else {

@@ -68,57 +68,90 @@ std::string ObjectData::ToJson() const {
 
 namespace {
 
-void ReadInt(const engine::JsonValue& object, const char* name, std::int32_t& out) {
-  const engine::JsonValue* v = engine::JsonMember(object, name);
-  if (v != nullptr && v->IsInt()) out = v->GetInt();
-}
+// Reads one member of a record. A member that is there but not of its type (or beyond its range)
+// keeps the default and is named in `unreadable`.
+class MemberReader {
+ public:
+  MemberReader(const engine::JsonValue& object, std::vector<const char*>* unreadable)
+      : object_(object), unreadable_(unreadable) {}
 
-void ReadBool(const engine::JsonValue& object, const char* name, bool& out) {
-  const engine::JsonValue* v = engine::JsonMember(object, name);
-  if (v != nullptr && v->IsBool()) out = v->GetBool();
-}
-
-void ReadFloat(const engine::JsonValue& object, const char* name, float& out) {
-  const engine::JsonValue* v = engine::JsonMember(object, name);
-  if (v == nullptr || !v->IsNumber()) return;
-  const double d = v->GetDouble();
-  // A number no float can hold is as unreadable as a missing one. The largest float is written
-  // in its shortest form, which reads a little above it and still rounds back to it.
-  constexpr double kBeyondFloat = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
-  if (std::fabs(d) < kBeyondFloat) out = static_cast<float>(d);
-}
-
-void ReadString(const engine::JsonValue& object, const char* name, std::string& out) {
-  const engine::JsonValue* v = engine::JsonMember(object, name);
-  if (v == nullptr) return;
-  if (v->IsString()) {
-    out.assign(v->GetString(), v->GetStringLength());
-  } else if (v->IsNull()) {
-    out.clear();
+  void Int(const char* name, std::int32_t& out) {
+    if (const engine::JsonValue* v = Find(name)) {
+      if (v->IsInt()) {
+        out = v->GetInt();
+      } else {
+        Unreadable(name);
+      }
+    }
   }
-}
+
+  void Bool(const char* name, bool& out) {
+    if (const engine::JsonValue* v = Find(name)) {
+      if (v->IsBool()) {
+        out = v->GetBool();
+      } else {
+        Unreadable(name);
+      }
+    }
+  }
+
+  void Float(const char* name, float& out) {
+    const engine::JsonValue* v = Find(name);
+    if (v == nullptr) return;
+    // A number no float can hold is as unreadable as a missing one. The largest float is written
+    // in its shortest form, which reads a little above it and still rounds back to it.
+    constexpr double kBeyondFloat = static_cast<double>(std::numeric_limits<float>::max()) + 0x1p103;
+    if (v->IsNumber() && std::fabs(v->GetDouble()) < kBeyondFloat) {
+      out = static_cast<float>(v->GetDouble());
+    } else {
+      Unreadable(name);
+    }
+  }
+
+  void String(const char* name, std::string& out) {
+    const engine::JsonValue* v = Find(name);
+    if (v == nullptr) return;
+    if (v->IsString()) {
+      out.assign(v->GetString(), v->GetStringLength());
+    } else if (v->IsNull()) {
+      out.clear();
+    } else {
+      Unreadable(name);
+    }
+  }
+
+ private:
+  const engine::JsonValue* Find(const char* name) const { return engine::JsonMember(object_, name); }
+  void Unreadable(const char* name) {
+    if (unreadable_ != nullptr) unreadable_->push_back(name);
+  }
+
+  const engine::JsonValue& object_;
+  std::vector<const char*>* unreadable_;
+};
 
 }  // namespace
 
-ObjectData ObjectData::Read(const engine::JsonValue& value) {
+ObjectData ObjectData::Read(const engine::JsonValue& value, std::vector<const char*>* unreadable) {
   ObjectData d;
+  MemberReader read(value, unreadable);
   std::int32_t kind = static_cast<std::int32_t>(d.objectID);
-  ReadInt(value, "objectID", kind);
+  read.Int("objectID", kind);
   d.objectID = static_cast<ObjectID::ID>(kind);
-  ReadBool(value, "isStaticObject", d.isStaticObject);
-  ReadString(value, "guidObject", d.guidObject);
-  ReadString(value, "guidParent", d.guidParent);
-  ReadFloat(value, "localPosX", d.localPosX);
-  ReadFloat(value, "localPosY", d.localPosY);
-  ReadBool(value, "isOn", d.isOn);
-  ReadBool(value, "fixedWithInteractOther", d.fixedWithInteractOther);
-  ReadInt(value, "indexPosFixed", d.indexPosFixed);
-  ReadInt(value, "indexSprite", d.indexSprite);
-  ReadInt(value, "indexProgress", d.indexProgress);
-  ReadInt(value, "characterID", d.characterID);
-  ReadInt(value, "indexHandCharacter", d.indexHandCharacter);
-  ReadString(value, "skinName", d.skinName);
-  ReadString(value, "currentAnim", d.currentAnim);
+  read.Bool("isStaticObject", d.isStaticObject);
+  read.String("guidObject", d.guidObject);
+  read.String("guidParent", d.guidParent);
+  read.Float("localPosX", d.localPosX);
+  read.Float("localPosY", d.localPosY);
+  read.Bool("isOn", d.isOn);
+  read.Bool("fixedWithInteractOther", d.fixedWithInteractOther);
+  read.Int("indexPosFixed", d.indexPosFixed);
+  read.Int("indexSprite", d.indexSprite);
+  read.Int("indexProgress", d.indexProgress);
+  read.Int("characterID", d.characterID);
+  read.Int("indexHandCharacter", d.indexHandCharacter);
+  read.String("skinName", d.skinName);
+  read.String("currentAnim", d.currentAnim);
   return d;
 }
 

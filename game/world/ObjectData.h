@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 #include "engine/core/Json.h"
 #include "engine/core/Result.h"
@@ -48,8 +49,9 @@ struct ObjectData {
 
   // Reads member by member, so that a damaged record keeps what it still has: a missing member,
   // or one of another type, keeps its default above (an ordinary object, no fixed position, no
-  // character identity); a null string reads as "".
-  static ObjectData Read(const engine::JsonValue& value);
+  // character identity); a null string reads as "". The names of members that are there but
+  // cannot be read (another type, beyond its range) go into `unreadable` when given.
+  static ObjectData Read(const engine::JsonValue& value, std::vector<const char*>* unreadable = nullptr);
   static engine::Result<ObjectData> FromJson(std::string_view text);
 };
 

@@ -1,6 +1,16 @@
 #include "game/world/RecordDictionary.h"
 
+#include <limits>
+
+#include "engine/core/Guid.h"
 #include "engine/core/Log.h"
+
+namespace {
+
+// What a position that cannot be read becomes: no place.
+constexpr float kNoPlace = std::numeric_limits<float>::quiet_NaN();
+
+}  // namespace
 
 const ObjectData* RecordDictionary::Find(const std::string& guid) const {
   auto it = index_.find(guid);
@@ -64,20 +74,42 @@ engine::Result<RecordDictionary> RecordDictionary::FromJson(std::string_view tex
   for (const auto& m : root.GetObject()) {
     const std::string guid(m.name.GetString(), m.name.GetStringLength());
     if (!m.value.IsObject()) {
-      engine::LogLine() << "WORLD: " << what << ": skipped " << guid << ", which is " << engine::JsonTypeName(m.value)
-                        << ", not a record";
+      engine::LogLine() << "WORLD: " << what << ": skipped " << PrintableKey(guid) << ", which is "
+                        << engine::JsonTypeName(m.value) << ", not a record";
       continue;
     }
-    ObjectData record = ObjectData::Read(m.value);
+    std::vector<const char*> unreadable;
+    ObjectData record = ObjectData::Read(m.value, &unreadable);
+    if (!unreadable.empty()) {
+      engine::LogLine line;
+      line << "WORLD: " << what << ": record " << PrintableKey(guid) << ": ";
+      for (std::size_t i = 0; i < unreadable.size(); ++i) {
+        const std::string_view member = unreadable[i];
+        line << (i == 0 ? "" : ", ") << member;
+        if (member == "localPosX") record.localPosX = kNoPlace;
+        if (member == "localPosY") record.localPosY = kNoPlace;
+      }
+      line << " cannot be read and take their defaults (a position: no place)";
+    }
     // Everything links by the key (parents, the live objects), so the key wins.
     if (record.guidObject != guid) {
       if (!record.guidObject.empty()) {
-        engine::LogLine() << "WORLD: " << what << ": record " << guid << " named itself " << record.guidObject
-                          << "; using its key";
+        engine::LogLine() << "WORLD: " << what << ": record " << PrintableKey(guid) << " named itself "
+                          << PrintableKey(record.guidObject) << "; using its key";
       }
       record.guidObject = guid;
     }
-    out.Set(guid, record);
+    if (guid.empty()) {
+      // An empty GUID is what "no parent" looks like: such a record is never spawned.
+      engine::LogLine() << "WORLD: " << what << ": a record under an empty key is kept but not spawned";
+    } else if (!engine::IsGuid(guid)) {
+      engine::LogLine() << "WORLD: " << what << ": key '" << PrintableKey(guid)
+                        << "' is not a GUID; the record keeps it";
+    }
+    if (out.Set(guid, record)) {
+      engine::LogLine() << "WORLD: " << what << ": record " << PrintableKey(guid) << " is there twice; the later one "
+                        << "is kept";
+    }
   }
   return out;
 }
@@ -88,4 +120,22 @@ bool RecordDictionary::operator==(const RecordDictionary& other) const {
     if (entries_[i].guid != other.entries_[i].guid || !(entries_[i].record == other.entries_[i].record)) return false;
   }
   return true;
+}
+
+std::string RecordDictionary::PrintableKey(std::string_view key) {
+  constexpr std::size_t kLongest = 64;
+  constexpr char kHex[] = "0123456789abcdef";
+  std::string out;
+  for (const char c : key.substr(0, kLongest)) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 0x20 || byte >= 0x7f) {
+      out += "\\x";
+      out += kHex[byte >> 4];
+      out += kHex[byte & 0xf];
+    } else {
+      out += c;
+    }
+  }
+  if (key.size() > kLongest) out += "...";
+  return out;
 }

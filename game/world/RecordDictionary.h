@@ -41,7 +41,15 @@ class RecordDictionary {
   // Reads a room record by record (see ObjectData::Read). A value that is not a record is
   // skipped with one log line; a record without a GUID takes its key. Text that is not a JSON
   // object at all is an error: the caller decides what to keep. `what` names the source in logs.
+  //
+  // Damage inside a record is logged once per record and kept as harmless as it can be: a
+  // position that is there but cannot be read is NaN (no place: the room puts such an object on
+  // its floor, and writes it back as null); a key that is not a GUID is kept as the record's GUID,
+  // since other records may name it as their parent; a key listed twice keeps the later record.
   static engine::Result<RecordDictionary> FromJson(std::string_view text, std::string_view what);
+
+  // A key as one log line can hold it: shortened, and control or non-ASCII bytes as \xNN.
+  static std::string PrintableKey(std::string_view key);
 
   bool operator==(const RecordDictionary& other) const;
 

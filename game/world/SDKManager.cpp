@@ -4,6 +4,7 @@
 
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Format.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/input/Input.h"
 #include "engine/save/Preferences.h"
@@ -62,7 +63,9 @@ void SDKManager::SeedRooms() {
   if (prefs == nullptr || !prefs->IsOpen()) return;
   engine::PlainStore& plain = prefs->Plain();
   engine::SecureStore& secure = prefs->Secure();
-  if (plain.HasKey("FirstLoad")) return;
+  // An encrypted store that lives in memory this run starts empty: its rooms start from their
+  // seeds, and its failing save leaves the flag as it was.
+  if (plain.HasKey("FirstLoad") && !secure.IsInMemory()) return;
   // The flag is set only once every room is stored, and a room already stored by a run that
   // stopped half-way is kept: a crash at any point leaves the seeding to be finished next time.
   bool complete = true;
@@ -70,12 +73,21 @@ void SDKManager::SeedRooms() {
     const std::string room = engine::Concat("GameRoom", i);
     if (secure.HasKey(room)) continue;
     const std::string asset = engine::Concat("Data/", room);
-    if (std::optional<std::string> text = ReadTextAsset(GetEngine(), asset)) {
-      secure.SetString(room, *text);
-    } else {
+    const std::optional<std::string> text = ReadTextAsset(GetEngine(), asset);
+    if (!text) {
       engine::LogLine() << "WORLD: no seed " << asset << "; it is stored on a later start";
       complete = false;
+      continue;
     }
+    // A seed that is no room would make the room unreadable from its first opening.
+    auto doc = engine::ParseJson(*text, asset);
+    if (!doc || !(*doc)->IsObject()) {
+      engine::LogLine() << "WORLD: seed " << asset << " cannot be read ("
+                        << (doc ? std::string("not a JSON object") : doc.error()) << "); it is stored on a later start";
+      complete = false;
+      continue;
+    }
+    secure.SetString(room, *text);
   }
   if (engine::Status saved = secure.Save(); !saved || !complete) return;
   plain.SetInt("FirstLoad", 1);
@@ -89,6 +101,11 @@ bool SDKManager::GetLunarPremium() { return MergePack("PackPremium", "Data/PackP
 bool SDKManager::MergePack(const char* flagKey, const char* assetKey) {
   engine::Preferences* prefs = GetEngine().FindModule<engine::Preferences>();
   if (prefs == nullptr || !prefs->IsOpen() || prefs->Plain().HasKey(flagKey)) return false;
+  if (prefs->Secure().IsInMemory()) {
+    // The flag would be saved and the pack would not: it waits for a run that can store it.
+    engine::LogLine() << "WORLD: " << assetKey << " is merged on a run that can save rooms";
+    return false;
+  }
   const std::optional<std::string> packText = ReadTextAsset(GetEngine(), assetKey);
   if (!packText) {
     engine::LogLine() << "WORLD: no pack " << assetKey;
