@@ -273,6 +273,51 @@ TEST(SecureStore, UnreadableValueReadsAsMissingAndIsKeptInQuarantine) {
   }
 }
 
+TEST(SecureStore, AnUnreadableValueIsMarkedUntilItIsSetOrDeleted) {
+  TempDir dir;
+  {
+    auto store = OpenStore(dir.Path());
+    ASSERT_NE(store, nullptr);
+    store->SetString("GameRoom1", "room one");
+    store->SetString("GameRoom2", "room two");
+    store->SetString("GameRoom3", "room three");
+    ASSERT_TRUE(store->Save());
+  }
+  PutRaw(dir.Path(), "GameRoom1", Flip(RawBlob(dir.Path(), "GameRoom1"), kHeader + 2));
+  PutRaw(dir.Path(), "GameRoom2", Flip(RawBlob(dir.Path(), "GameRoom2"), kHeader + 2));
+  LogCapture log;
+  auto store = OpenStore(dir.Path());
+  ASSERT_NE(store, nullptr);
+  EXPECT_TRUE(store->IsUnreadable("GameRoom1"));
+  EXPECT_TRUE(store->IsUnreadable("GameRoom2"));
+  EXPECT_FALSE(store->IsUnreadable("GameRoom3"));
+  EXPECT_FALSE(store->IsUnreadable("GameRoom4"));  // never stored
+  store->SetString("GameRoom1", "a new room one");
+  store->DeleteKey("GameRoom2");
+  EXPECT_FALSE(store->IsUnreadable("GameRoom1"));
+  EXPECT_FALSE(store->IsUnreadable("GameRoom2"));
+}
+
+TEST(SecureStore, AStoreInMemoryKeepsItsValuesButNeverSaysTheyAreSaved) {
+  TempDir dir;
+  auto store = SecureStore::InMemory();
+  ASSERT_NE(store, nullptr);
+  EXPECT_TRUE(store->IsInMemory());
+  EXPECT_FALSE(store->HasKey("GameRoom1"));
+  store->SetString("GameRoom1", "room one");
+  EXPECT_EQ(store->GetString("GameRoom1", ""), "room one");
+  {
+    LogCapture log;
+    EXPECT_FALSE(store->Save());
+    EXPECT_TRUE(log.Lines().empty()) << log.Lines().front();
+  }
+  // Still there after the refused save, for the rest of the run.
+  EXPECT_EQ(store->GetString("GameRoom1", ""), "room one");
+  auto onDisk = OpenStore(dir.Path());
+  ASSERT_NE(onDisk, nullptr);
+  EXPECT_FALSE(onDisk->IsInMemory());
+}
+
 TEST(SecureStore, WrongKeyQuarantinesValuesButTheRightKeyStillOpensThem) {
   TempDir dir;
   {
