@@ -73,6 +73,12 @@ void CheckObjectDrag::FixedPosCamera() {
   camera->node().SetPosition(p);
 }
 
+float CheckObjectDrag::ShiftIntoRoom(glm::vec2 span) const {
+  if (span.x < minPosX) return minPosX - span.x;
+  if (span.y > maxPosX) return maxPosX - span.y;
+  return 0.0f;
+}
+
 void CheckObjectDrag::Update() {
   engine::Engine& eng = node().GetScene()->GetEngine();
   engine::Input& input = eng.Module<engine::Input>();

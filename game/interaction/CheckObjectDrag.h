@@ -55,6 +55,11 @@ class CheckObjectDrag : public engine::Component {
   // camera at maxXMoveCam.
   void FixedPosCamera();
 
+  // How far a span of world x (an object's feet, smallest first) must move to lie within the
+  // room's edges, minPosX to maxPosX; 0 when it does. A span wider than the room goes to the left
+  // edge.
+  float ShiftIntoRoom(glm::vec2 span) const;
+
   // The node meant when the finger covers several touch colliders: the lowest, unless a deeper
   // object lower down (compared through its ancestor at the same nesting level) or, for a
   // container that prefers them, one of its children. Null for no hits.

@@ -18,8 +18,10 @@
 #include "engine/tween/Tweens.h"
 #include "game/characters/CharacterObject.h"
 #include "game/interaction/BodyPartDropTarget.h"
+#include "game/interaction/CheckObjectDrag.h"
 #include "game/interaction/ObjectInteractWithOther.h"
 #include "game/interaction/PrimaryPointer.h"
+#include "game/world/GameManager.h"
 #include "game/world/ObjectBase.h"
 #include "game/world/SDKManager.h"
 
@@ -109,7 +111,7 @@ void DragAndDrop2D::Update() {
   if (isDragging) {
     CarriedFrame(input);
   } else {
-    DroppingFrame(input);
+    DroppingFrame();
   }
 }
 
@@ -191,6 +193,7 @@ ObjectBase* DragAndDrop2D::OwnerOfCollider(const engine::Node* colliderNode) {
 void DragAndDrop2D::StartScaleObject() {
   if (objBase == nullptr || objBase->isStaticObject) return;
   engine::Tweens& tweens = TweensOf(node());
+  LandHopsInside(tweens);
   tweens.Kill(ScaleTweenId(node()));
   tweens.Scale(&node(), glm::vec3(kPressedScale), kScaleSeconds).SetId(ScaleTweenId(node()));
 }
@@ -217,6 +220,7 @@ void DragAndDrop2D::SetDragObject() {
   // A hop still under way would pull it out of the finger, whatever the object's own StartDrag does.
   engine::Tweens& tweens = TweensOf(node());
   tweens.Kill(objBase->HopTweenId());
+  LandHopsInside(tweens);
   objBase->StartDrag();
   isDragging = true;
   isDropping = false;
@@ -231,6 +235,23 @@ void DragAndDrop2D::SetDragObject() {
       });
 }
 
+void DragAndDrop2D::LandHopsInside(engine::Tweens& tweens) {
+  // A hop onto a fixed position aims at where the position was when it began: grown by the press
+  // or carried off, this object would leave the things on their way to it hanging there. They
+  // land at once, on the position as it is now, and are saved there.
+  for (ObjectBase* inside : objBase->GetObjectBaseOnlyTrnChild()) {
+    if (inside == nullptr || tweens.Kill(inside->HopTweenId(), /*complete=*/true) == 0) continue;
+    const int slot = inside->indexFixedPosition;
+    if (inside->parentCache.Get() != objBase || !inside->isFixedWithInteractOther || slot < 0 ||
+        static_cast<std::size_t>(slot) >= objBase->listTranformFixedPosition.size()) {
+      continue;
+    }
+    inside->node().SetPosition(objBase->GetPositionFixed(slot) + inside->offsetFixedPosition);
+    inside->SetOrderLayer(-1);
+    inside->SavePosObject();
+  }
+}
+
 void DragAndDrop2D::CarriedFrame(engine::Input& input) {
   if (input.TouchCount() > 0) pointerSeen_ = true;
   // A pointer that is no longer down counts as released too, so that a touch lost while the
@@ -238,6 +259,7 @@ void DragAndDrop2D::CarriedFrame(engine::Input& input) {
   if (input.WasReleasedThisFrame(0) || !input.IsDown(0)) {
     isJustRelease = true;
     timeDropping = static_cast<float>(engine::CurrentTime().time);
+    releasePoint_ = glm::vec3(input.ScreenToWorld(input.LastPosition(0)), 0.0f);
     isTriggerBoxNotStand = false;
     isDragging = false;
     isDropping = true;
@@ -249,8 +271,13 @@ void DragAndDrop2D::CarriedFrame(engine::Input& input) {
 
   // Carried by code, with no finger ever seen: there is nothing to follow.
   if (pointerSeen_) {
-    const glm::vec3 target = PrimaryPointerWorld(input) + offset;
+    glm::vec3 target = PrimaryPointerWorld(input) + offset;
     const glm::vec3 current = node().Position();
+    // A finger past the room's edge, or off the screen, pulls the object along the edge: beyond
+    // it no camera position shows the object again, and it could never be picked up.
+    if (const CheckObjectDrag* room = RoomTouches()) {
+      target.x += room->ShiftIntoRoom(FeetSpan() + (target.x - current.x));
+    }
     if (objBase->isCanFlip) {
       const float dx = target.x - current.x;
       if (dx >= kFlipThreshold) {
@@ -279,12 +306,23 @@ void DragAndDrop2D::CarriedFrame(engine::Input& input) {
   MarkDepthFromHeight();
 }
 
+const CheckObjectDrag* DragAndDrop2D::RoomTouches() {
+  if (const CheckObjectDrag* known = roomTouches_.Get(); known != nullptr && !known->IsMarkedForDestroy()) return known;
+  engine::Scene* scene = node().GetScene();
+  if (scene == nullptr) return nullptr;
+  const GameManager* store = GameManager::OpenIn(scene->GetEngine());
+  CheckObjectDrag* found = store != nullptr ? store->checkObjectDrag.Get() : nullptr;
+  if (found == nullptr) found = scene->FindComponent<CheckObjectDrag>();
+  roomTouches_ = found;
+  return found;
+}
+
 // --- falling ---
 
-void DragAndDrop2D::DroppingFrame(engine::Input& input) {
+void DragAndDrop2D::DroppingFrame() {
   engine::Physics2D& physics = node().GetScene()->GetEngine().Module<engine::Physics2D>();
   if (DropOnCharacter(physics)) return;
-  FixDrop(physics, input);
+  FixDrop(physics);
   Drop(physics);
   MarkDepthFromHeight();
 }
@@ -308,10 +346,12 @@ bool DragAndDrop2D::DropOnCharacter(engine::Physics2D& physics) {
   return part->CheckInteractWithBodyPart(*this);
 }
 
-void DragAndDrop2D::FixDrop(engine::Physics2D& physics, engine::Input& input) {
+void DragAndDrop2D::FixDrop(engine::Physics2D& physics) {
   engine::LogLine() << "FixDrop";
   if (engine::CurrentTime().time - static_cast<double>(timeDropping) > kReleaseCheckSeconds) return;
-  const glm::vec2 pointer(PrimaryPointerWorld(input));
+  // Where the finger let go: by now the primary pointer may be another finger, or a new press
+  // elsewhere, whose container would pull the object across the room.
+  const glm::vec2 pointer(releasePoint_);
   // Over a blocking area the landing test decides.
   if (Probe(physics, pointer, layerBlock)) return;
   if (isTriggerBoxNotStand) return;
@@ -388,6 +428,9 @@ void DragAndDrop2D::HopInto(ObjectBase* owner) {
         DragAndDrop2D* me = self.Get();
         ObjectBase* parent = host.Get();
         if (me->isDragging || me->objBase == nullptr) return;
+        // The host may have been carried away during the hop: the object goes in where it is now,
+        // not where it was.
+        if (parent->dragAndDrop != nullptr) me->node().SetPosition(parent->dragAndDrop->GetPosDrop(me));
         me->SetBodyKinematic(true);
         me->objCacheBase = parent;
         me->objBase->parentCache = parent;

@@ -15,8 +15,10 @@
 namespace engine {
 class Input;
 class Node;
+class Tweens;
 }  // namespace engine
 
+class CheckObjectDrag;
 class ObjectBase;
 
 // The drag component of a movable world object, beside its ObjectBase. It carries the object
@@ -146,12 +148,14 @@ class DragAndDrop2D : public engine::Component {
   void Update() override;
 
  private:
+  // Things hopping onto this object's fixed positions land there now.
+  void LandHopsInside(engine::Tweens& tweens);
   void CarriedFrame(engine::Input& input);
-  void DroppingFrame(engine::Input& input);
+  void DroppingFrame();
   // Whether a character's body part took the object on this frame.
   bool DropOnCharacter(engine::Physics2D& physics);
-  // The release-time container check under the finger.
-  void FixDrop(engine::Physics2D& physics, engine::Input& input);
+  // The release-time container check under the point where the finger let go.
+  void FixDrop(engine::Physics2D& physics);
   // The landing test under the feet.
   void Drop(engine::Physics2D& physics);
   // Comes to rest where it is; in the settle target when that is a container.
@@ -170,6 +174,11 @@ class DragAndDrop2D : public engine::Component {
   std::vector<engine::RaycastHit2D> ProbeAll(engine::Physics2D& physics, glm::vec2 from, std::uint32_t mask) const;
   std::optional<engine::RaycastHit2D> Probe(engine::Physics2D& physics, glm::vec2 from, std::uint32_t mask) const;
   engine::Routine ThrowRoutine(float time, glm::vec3 vectorForce);
+  // The touch controller of the room this object is in, which knows the room's edges; null
+  // outside a room.
+  const CheckObjectDrag* RoomTouches();
 
-  bool pointerSeen_ = false;  // a touch has been seen since carrying began
+  bool pointerSeen_ = false;      // a touch has been seen since carrying began
+  glm::vec3 releasePoint_{0.0f};  // world point where the finger let go the last time
+  engine::Handle<CheckObjectDrag> roomTouches_;
 };

@@ -1,0 +1,255 @@
+#include "tests/game/monkey/RoomInvariants.h"
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+#include <string_view>
+#include <unordered_map>
+#include <unordered_set>
+
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
+#include "game/interaction/CheckObjectDrag.h"
+#include "game/interaction/DragAndDrop2D.h"
+#include "game/world/GameManager.h"
+#include "game/world/ObjectBase.h"
+
+namespace monkey {
+namespace {
+
+// Hops end exactly on their target; this only absorbs float rounding of world positions.
+constexpr float kEpsilon = 1e-4f;
+
+bool MovingItself(const ObjectBase& object) {
+  const DragAndDrop2D* drag = object.dragAndDrop;
+  if (drag != nullptr && (drag->IsDragging() || drag->IsDropping())) return true;
+  // A throw has a dynamic body but neither flag.
+  if (drag != nullptr && drag->rig != nullptr && drag->rig->BodyType() == engine::RigidbodyType2D::Dynamic) {
+    return true;
+  }
+  const engine::Scene* scene = object.node().GetScene();
+  return scene != nullptr && scene->GetEngine().Module<engine::Tweens>().IsTweening(&object.node());
+}
+
+std::string Number(float v) {
+  std::ostringstream s;
+  s << v;
+  return s.str();
+}
+
+bool Within(float x, float minX, float maxX) { return x >= minX - kEpsilon && x <= maxX + kEpsilon; }
+
+// Lying beyond the room's edges is lost only when nothing that could be carried back holds it: a
+// thing inside a box, or in a character's hand, that sticks out comes back with the box or the
+// character. Furniture never moves.
+bool Reachable(const ObjectBase& object, float minX, float maxX) {
+  if (Within(object.node().Position().x, minX, maxX)) return true;
+  for (const engine::Node* n = &object.node(); n != nullptr; n = n->Parent()) {
+    const ObjectBase* holder = n->GetComponent<ObjectBase>();
+    if (holder == nullptr) continue;
+    if (Within(n->Position().x, minX, maxX)) return true;
+    if (holder->isStaticObject) return false;
+  }
+  return false;
+}
+
+// A thing put into a container lies over it: on the fixed position it took, or with its feet over
+// the container's (give or take its own width, for things that stand on a rim).
+std::optional<std::string> AwayFromHost(const ObjectBase& object) {
+  const ObjectBase* host = object.parentCache.Get();
+  const engine::Node* container = object.node().Parent();
+  if (host == nullptr || host->dragAndDrop == nullptr || container == nullptr || container->Parent() != &host->node()) {
+    return std::nullopt;
+  }
+  const glm::vec2 at(object.node().Position());
+  const int slot = object.indexFixedPosition;
+  if (object.isFixedWithInteractOther && slot >= 0 &&
+      static_cast<std::size_t>(slot) < host->listTranformFixedPosition.size() &&
+      host->listTranformFixedPosition[static_cast<std::size_t>(slot)] != nullptr) {
+    const glm::vec2 place(host->listTranformFixedPosition[static_cast<std::size_t>(slot)]->Position());
+    const float slack = 2.0f * glm::length(object.offsetFixedPosition) + 0.01f;
+    if (glm::distance(at, place) > slack) {
+      return RoomInvariants::Describe(object) + " takes fixed position " + std::to_string(slot) + " of " +
+             RoomInvariants::Describe(*host) + " but lies " + Number(glm::distance(at, place)) + " away from it";
+    }
+    return std::nullopt;
+  }
+  const float left = std::min(host->dragAndDrop->GetPosLeft(), host->dragAndDrop->GetPosRight());
+  const float right = std::max(host->dragAndDrop->GetPosLeft(), host->dragAndDrop->GetPosRight());
+  const float slack = (object.dragAndDrop != nullptr ? object.dragAndDrop->GetWidth() : 0.0f) + 0.1f;
+  if (at.x < left - slack || at.x > right + slack) {
+    return RoomInvariants::Describe(object) + " is inside " + RoomInvariants::Describe(*host) + " but lies at x " +
+           Number(at.x) + ", away from its feet (" + Number(left) + " to " + Number(right) + ")";
+  }
+  return std::nullopt;
+}
+
+}  // namespace
+
+RoomInvariants::RoomInvariants(engine::Engine& engine) : engine_(engine) {}
+
+std::vector<ObjectBase*> RoomInvariants::LiveObjects(const engine::Engine& engine) {
+  std::vector<ObjectBase*> out;
+  for (const auto& scene : engine.LoadedScenes()) {
+    for (const auto& root : scene->Roots()) {
+      for (ObjectBase* object : root->GetComponentsInChildren<ObjectBase>(/*includeInactive=*/true)) {
+        if (!object->IsMarkedForDestroy() && !object->node().IsMarkedForDestroy()) out.push_back(object);
+      }
+    }
+  }
+  return out;
+}
+
+const std::vector<ObjectBase*>& RoomInvariants::CurrentObjects() {
+  // Walking the whole scene costs more than the frame itself, so it is walked again only when a
+  // known object went or the count of live engine objects changed. An object that came while
+  // something else went in the same frame leaves the count as it was: for that, the walk is also
+  // repeated every kWalkAtLeastEvery frames.
+  constexpr int kWalkAtLeastEvery = 30;
+  bool walk = engine::HandleTable::LiveCount() != objectCount_ || ++framesSinceWalk_ >= kWalkAtLeastEvery;
+  for (std::size_t i = 0; !walk && i < known_.size(); ++i) {
+    const ObjectBase* object = known_[i].Get();
+    walk = object != live_[i] || object->IsMarkedForDestroy() || object->node().IsMarkedForDestroy();
+  }
+  if (walk) {
+    live_ = LiveObjects(engine_);
+    known_.assign(live_.begin(), live_.end());
+    objectCount_ = engine::HandleTable::LiveCount();
+    framesSinceWalk_ = 0;
+  }
+  return live_;
+}
+
+bool RoomInvariants::IsMoving(const ObjectBase& object) {
+  for (const engine::Node* n = &object.node(); n != nullptr; n = n->Parent()) {
+    const ObjectBase* holder = n->GetComponent<ObjectBase>();
+    if (holder != nullptr && MovingItself(*holder)) return true;
+  }
+  return false;
+}
+
+std::string RoomInvariants::Describe(const ObjectBase& object) {
+  return ObjectID::NameOrNumber(object.objectID) + " '" + object.node().Path() + "' (" + object.GuidObject() + ")";
+}
+
+bool RoomInvariants::IsSettled() const {
+  for (const ObjectBase* object : LiveObjects(engine_)) {
+    if (MovingItself(*object)) return false;
+  }
+  return true;
+}
+
+std::optional<std::string> RoomInvariants::Check() {
+  const GameManager* store = GameManager::OpenIn(engine_);
+  if (store == nullptr) return "the room store is gone";
+  const RecordDictionary& records = store->dictObjectData;
+  const std::vector<ObjectBase*>& live = CurrentObjects();
+
+  // Most frames nothing comes or goes and no GUID changes: the costly comparisons run only when
+  // something did.
+  std::vector<Seen> liveNow;
+  liveNow.reserve(live.size());
+  for (const ObjectBase* object : live) liveNow.push_back({object->GetInstanceID(), object->GuidObject()});
+  const bool liveChanged = !seenBefore_ || liveNow != liveBefore_;
+  if (liveChanged) {
+    std::unordered_map<std::string_view, const ObjectBase*> byGuid;
+    for (const ObjectBase* object : live) {
+      const auto [it, added] = byGuid.emplace(object->GuidObject(), object);
+      if (!added) return "two live objects share one GUID: " + Describe(*it->second) + " and " + Describe(*object);
+    }
+  }
+
+  for (const ObjectBase* object : live) {
+    if (object->isStaticObject) continue;
+    const ObjectData* record = records.Find(object->GuidObject());
+    if (record == nullptr) return Describe(*object) + " has no record in the room";
+    if (record->guidObject != object->GuidObject()) {
+      return "the record of " + Describe(*object) + " names GUID " + record->guidObject;
+    }
+  }
+
+  for (const RecordDictionary::Entry& entry : records) {
+    const std::string& parent = entry.record.guidParent;
+    if (!parent.empty() && !records.Contains(parent)) {
+      return "the record " + entry.guid + " (" + ObjectID::NameOrNumber(entry.record.objectID) + ") names parent " +
+             parent + ", which has no record";
+    }
+  }
+
+  // Where things lie matters only once they rest: the few that look wrong are asked whether they
+  // are still on their way.
+  const CheckObjectDrag* touches = store->checkObjectDrag.Get();
+  if (touches == nullptr) touches = store->node().GetScene()->FindComponent<CheckObjectDrag>();
+  for (const ObjectBase* object : live) {
+    if (object->isStaticObject || object->dragAndDrop == nullptr) continue;
+    const glm::vec3 at = object->node().Position();
+    std::optional<std::string> broken;
+    if (at.y < DragAndDrop2D::kLowestY - kEpsilon) {
+      broken = Describe(*object) + " rests at y " + Number(at.y) + ", below the lowest resting height " +
+               Number(DragAndDrop2D::kLowestY);
+    } else if (touches != nullptr && !Reachable(*object, touches->minPosX, touches->maxPosX)) {
+      broken = Describe(*object) + " rests at x " + Number(at.x) + ", outside the room (" + Number(touches->minPosX) +
+               " to " + Number(touches->maxPosX) + ") where no camera position shows it";
+    } else {
+      broken = AwayFromHost(*object);
+    }
+    if (broken && !IsMoving(*object)) return broken;
+  }
+
+  std::vector<std::string_view> recordsNow;
+  recordsNow.reserve(records.Size());
+  for (const RecordDictionary::Entry& entry : records) recordsNow.push_back(entry.guid);
+  const bool recordsChanged = !seenBefore_ || recordsNow.size() != recordsBefore_.size() ||
+                              !std::equal(recordsNow.begin(), recordsNow.end(), recordsBefore_.begin());
+  if (seenBefore_ && (liveChanged || recordsChanged)) {
+    std::unordered_set<std::string_view> liveGuids;
+    for (const Seen& seen : liveNow) liveGuids.insert(seen.guid);
+    std::unordered_set<std::string_view> wasLive;
+    for (const Seen& seen : liveBefore_) wasLive.insert(seen.guid);
+    for (const Seen& seen : liveBefore_) {
+      if (liveGuids.count(seen.guid) == 0 && records.Contains(seen.guid)) {
+        return "the object " + seen.guid + " (" + ObjectID::NameOrNumber(records.Find(seen.guid)->objectID) +
+               ") left the room while its record stays";
+      }
+    }
+    const std::unordered_set<std::string_view> recordGuids(recordsNow.begin(), recordsNow.end());
+    for (const std::string& guid : recordsBefore_) {
+      if (recordGuids.count(guid) == 0 && wasLive.count(guid) == 0) {
+        return "the record " + guid + " was dropped with no object going with it";
+      }
+    }
+  }
+  if (liveChanged) liveBefore_ = std::move(liveNow);
+  if (recordsChanged) recordsBefore_.assign(recordsNow.begin(), recordsNow.end());
+  seenBefore_ = true;
+  return std::nullopt;
+}
+
+std::optional<std::string> RoomInvariants::CheckSettled() const {
+  const GameManager* store = GameManager::OpenIn(engine_);
+  if (store == nullptr) return "the room store is gone";
+  for (const ObjectBase* object : LiveObjects(engine_)) {
+    if (object->isStaticObject) continue;
+    const ObjectData* record = store->dictObjectData.Find(object->GuidObject());
+    if (record == nullptr) return Describe(*object) + " has no record in the room";
+    const std::string hangsUnder = object->ParentGuidFromNodes();
+    if (record->guidParent != hangsUnder) {
+      return Describe(*object) + " hangs under '" + hangsUnder + "' but its record names '" + record->guidParent + "'";
+    }
+    // Holders keep the place their character gives them; only objects and characters are placed
+    // from their records.
+    const std::int32_t role = record->indexHandCharacter;
+    if (role != ObjectData::kRoleObject && role != ObjectData::kRoleCharacter) continue;
+    const glm::vec3 local = object->node().LocalPosition();
+    if (std::abs(local.x - record->localPosX) > kEpsilon || std::abs(local.y - record->localPosY) > kEpsilon) {
+      return Describe(*object) + " rests at (" + Number(local.x) + ", " + Number(local.y) + ") but its record says (" +
+             Number(record->localPosX) + ", " + Number(record->localPosY) + ")";
+    }
+  }
+  return std::nullopt;
+}
+
+}  // namespace monkey
