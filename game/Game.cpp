@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/audio/AudioSource.h"
 #include "engine/platform/sdl/SdlFont.h"
+#include "engine/physics/Physics2D.h"
 #include "engine/render/RenderDemo.h"
 #include "engine/ui/UiDemo.h"
 #include "engine/render/Sprites.h"
@@ -16,6 +17,7 @@
 #include "engine/save/Preferences.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
+#include "game/world/PhysicsLayers.h"
 #include "game/world/WorldDump.h"
 
 Game::Game(GameOptions options) : options_(std::move(options)) {}
@@ -47,6 +49,7 @@ engine::Result<std::unique_ptr<Game>> Game::Create(const GameOptions& options) {
   if (options.scriptedInput) game->script_ = &input.AddSource<engine::ScriptedInput>(eng);
   engine::RegisterEngineComponents(eng.Scenes().Registry());
   RegisterGameComponents(eng.Scenes().Registry());
+  PhysicsLayers::Configure(eng.Module<engine::Physics2D>());
   game->SetRoomLoadedQuery([&eng] { return IsOpenRoomLoaded(eng); });
   // Texts draw through SDL_ttf, which needs no display.
   if (engine::Status fonts = engine::InstallSdlFonts(eng); !fonts) engine::LogLine() << fonts.error();
