@@ -237,7 +237,9 @@ void GameManager::Commit() {
     SDKManager* sdk = SDKManager::OpenIn(GetEngine());
     if (sdk != nullptr && sdk->IsTransferPending()) return;  // the next room commits both
   }
-  (void)prefs->Secure().Save();  // a failed save logs itself and keeps its changes for the next one
+  // A failed save (a full disk) logs itself and keeps its changes; the room stays changed so that
+  // the next autosave tick, or closing the room, tries again even if nothing else changes.
+  if (!prefs->Secure().Save()) isChangeData = true;
 }
 
 void GameManager::SaveData() {
