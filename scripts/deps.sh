@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Installs the Debian 12 packages the game needs to build and run, when any is missing.
-# Usage: scripts/deps.sh [build|test]
+# Usage: scripts/deps.sh [build|test|bench]
 set -euo pipefail
 
 packages=(
@@ -10,9 +10,12 @@ packages=(
   libsodium-dev libsqlite3-dev
   libstb-dev librsvg2-dev libcairo2-dev
 )
-if [[ "${1:-build}" == "test" ]]; then
+mode="${1:-build}"
+if [[ "$mode" == "test" || "$mode" == "bench" ]]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev)
 fi
+# The benchmark command tables its results with a short Python script.
+[[ "$mode" == "bench" ]] && packages+=(python3)
 
 missing=()
 for p in "${packages[@]}"; do
