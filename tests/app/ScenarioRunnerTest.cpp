@@ -58,14 +58,7 @@ class ScenarioRunnerTest : public ::testing::Test {
     std::ostringstream out;
     const int status = RunScenarioText(scenario, options, out);
     EXPECT_EQ(status, expectedStatus) << out.str();
-    std::vector<std::shared_ptr<engine::JsonDocument>> lines;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);) {
-      auto doc = engine::ParseJson(line, "output");
-      EXPECT_TRUE(doc.ok()) << line;
-      if (doc) lines.push_back(*doc);
-    }
-    return lines;
+    return testsupport::JsonLines(out.str());
   }
 
   testsupport::TempDir assets;

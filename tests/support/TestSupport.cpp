@@ -2,6 +2,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <sstream>
+
+#include <gtest/gtest.h>
 
 #include "engine/core/Paths.h"
 
@@ -33,6 +36,17 @@ std::filesystem::path SourceAssets() { return std::filesystem::path(PLUMVALE_SOU
 EngineFixture::EngineFixture(const std::filesystem::path& assetRoot) : engine(engine::EngineConfig{}) {
   engine.SetAssetRoot(assetRoot.empty() ? SourceAssets() : assetRoot);
   scene = &engine.CreateScene("Test");
+}
+
+std::vector<std::shared_ptr<engine::JsonDocument>> JsonLines(const std::string& text) {
+  std::vector<std::shared_ptr<engine::JsonDocument>> lines;
+  std::istringstream in(text);
+  for (std::string line; std::getline(in, line);) {
+    auto doc = engine::ParseJson(line, "output");
+    EXPECT_TRUE(doc.ok()) << line;
+    if (doc) lines.push_back(*doc);
+  }
+  return lines;
 }
 
 }  // namespace testsupport

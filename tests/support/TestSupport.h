@@ -3,7 +3,9 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/scene/Engine.h"
 
 namespace testsupport {
@@ -22,6 +24,10 @@ class TempDir {
  private:
   std::filesystem::path path_;
 };
+
+// One JSON document per line of text, as the scenario runner prints them; a line that is not
+// JSON fails the test and is left out.
+std::vector<std::shared_ptr<engine::JsonDocument>> JsonLines(const std::string& text);
 
 // The repository's assets folder.
 std::filesystem::path SourceAssets();

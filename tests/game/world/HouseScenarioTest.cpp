@@ -36,14 +36,7 @@ class HouseScenario : public ::testing::Test {
     options.secureKeyHex = std::string(64, 'c');
     std::ostringstream out;
     EXPECT_EQ(RunScenarioText(R"({"fixedDt": 0.02, "steps": [)" + steps + "]}", options, out), 0) << out.str();
-    Lines lines;
-    std::istringstream in(out.str());
-    for (std::string line; std::getline(in, line);) {
-      auto doc = engine::ParseJson(line, "output");
-      EXPECT_TRUE(doc.ok()) << line;
-      if (doc) lines.push_back(*doc);
-    }
-    return lines;
+    return testsupport::JsonLines(out.str());
   }
 
   static std::string Open() {

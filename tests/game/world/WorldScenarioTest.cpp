@@ -15,14 +15,7 @@ std::vector<std::shared_ptr<engine::JsonDocument>> RunOnShippedContent(const std
   options.secureKeyHex = std::string(64, 'b');
   std::ostringstream out;
   EXPECT_EQ(RunScenarioText(scenario, options, out), 0) << out.str();
-  std::vector<std::shared_ptr<engine::JsonDocument>> lines;
-  std::istringstream in(out.str());
-  for (std::string line; std::getline(in, line);) {
-    auto doc = engine::ParseJson(line, "output");
-    EXPECT_TRUE(doc.ok()) << line;
-    if (doc) lines.push_back(*doc);
-  }
-  return lines;
+  return testsupport::JsonLines(out.str());
 }
 
 TEST(WorldScenario, AShippedRoomDumpsTheSameAfterARestart) {
