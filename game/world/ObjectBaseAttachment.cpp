@@ -107,12 +107,17 @@ void ObjectBase::SetInforParrent(ObjectBase* objBaseParrent, int indexFixed) {
   MarkInUse(objBaseParrent->listIndexFixedPosition, indexFixed);
   node().SetParent(container, /*worldPositionStays=*/true);
 
-  const glm::vec3 target = objBaseParrent->GetPositionFixed(indexFixed) + offsetFixedPosition;
-  const float distance = glm::distance(glm::vec2(node().Position()), glm::vec2(target));
+  // The hop aims at the place in the container's own space: a container pressed (it grows a
+  // little) or carried off during the hop still gets the thing onto its place.
+  const glm::vec3 world = objBaseParrent->GetPositionFixed(indexFixed) + offsetFixedPosition;
+  const float distance = glm::distance(glm::vec2(node().Position()), glm::vec2(world));
+  const glm::vec3 target = container->InverseTransformPoint(world);
   engine::Tweens* tweens = TweensOf(node());
   if (tweens == nullptr) return;
   tweens->Kill(HopTweenId());
-  tweens->Jump(&node(), target, std::clamp(distance, 0.1f, 1.0f), 1, std::clamp(distance / 10.0f, 0.3f, 0.7f))
+  tweens
+      ->Jump(&node(), target, std::clamp(distance, 0.1f, 1.0f), 1, std::clamp(distance / 10.0f, 0.3f, 0.7f),
+             engine::TweenSpace::Local)
       .SetEase(engine::Ease::Linear)
       .SetId(HopTweenId())
       .OnComplete([self = engine::Handle<ObjectBase>(this), parent = engine::Handle<ObjectBase>(objBaseParrent)] {

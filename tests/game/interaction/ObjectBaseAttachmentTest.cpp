@@ -82,6 +82,22 @@ TEST_F(ObjectBaseAttachmentTest, SnappingOntoASlotRecordsTheParentBeforeTheSlotA
   EXPECT_FLOAT_EQ(RecordOf(*pillow).localPosY, pillow->node().LocalPosition().y) << "saved where it landed";
 }
 
+TEST_F(ObjectBaseAttachmentTest, AHopOntoASlotLandsOnItEvenIfTheShelfMovesOrGrowsMeanwhile) {
+  OpenPlayRoom();
+  auto* shelf = dynamic_cast<TestContainer*>(Put("Bookshelves", {0.0f, -3.5f, 0.0f}));
+  auto* pillow = dynamic_cast<TestChild*>(Put("Pillow1", {3.0f, -4.6f, 0.0f}));
+  pillow->SetInforParrent(shelf, 1);
+  Advance(0.1);
+  // Mid-hop the shelf is pressed (it grows) and pushed along.
+  shelf->node().SetLocalScale(glm::vec3(1.05f));
+  shelf->node().SetPosition({1.5f, -3.5f, 0.0f});
+  Advance(0.8);
+  const glm::vec3 slot = shelf->GetPositionFixed(1);
+  EXPECT_NEAR(pillow->node().Position().x, slot.x, 1e-4f);
+  EXPECT_NEAR(pillow->node().Position().y, slot.y, 1e-4f);
+  EXPECT_EQ(shelf->added, 1);
+}
+
 TEST_F(ObjectBaseAttachmentTest, AHopOntoASlotEndsQuietlyWhenItsObjectsAreGoneOrPickedUp) {
   OpenPlayRoom();
   const struct {
