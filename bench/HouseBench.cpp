@@ -234,27 +234,12 @@ void BM_HouseFrame(benchmark::State& state, HouseFrame mode) {
 }
 // Opening a house of 2,000 objects takes seconds: a fixed count of frames runs each house once.
 // 300 frames are five seconds of play, the carried object swinging across and back twice.
-BENCHMARK_CAPTURE(BM_HouseFrame, resting, HouseFrame::Resting)
-    ->ArgName("objects")
-    ->Arg(50)
-    ->Arg(500)
-    ->Arg(2000)
-    ->Iterations(300)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HouseFrame, carrying, HouseFrame::Carrying)
-    ->ArgName("objects")
-    ->Arg(50)
-    ->Arg(500)
-    ->Arg(2000)
-    ->Iterations(300)
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_HouseFrame, drawn, HouseFrame::Drawn)
-    ->ArgName("objects")
-    ->Arg(50)
-    ->Arg(500)
-    ->Arg(2000)
-    ->Iterations(300)
-    ->Unit(benchmark::kMillisecond);
+void HouseSizes(benchmark::internal::Benchmark* b) {
+  b->ArgName("objects")->Arg(50)->Arg(500)->Arg(2000)->Iterations(300)->Unit(benchmark::kMillisecond);
+}
+BENCHMARK_CAPTURE(BM_HouseFrame, resting, HouseFrame::Resting)->Apply(HouseSizes);
+BENCHMARK_CAPTURE(BM_HouseFrame, carrying, HouseFrame::Carrying)->Apply(HouseSizes);
+BENCHMARK_CAPTURE(BM_HouseFrame, drawn, HouseFrame::Drawn)->Apply(HouseSizes);
 
 // 25 toothbrush cups stacked at one spot with a toothbrush in each: 50 touch boxes under the
 // finger, half of them one object level deeper. One iteration is a press and a release, two
