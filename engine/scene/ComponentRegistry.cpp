@@ -2,7 +2,13 @@
 
 #include <cstdio>
 
+#include "engine/core/Log.h"
+
 namespace engine {
+
+void ComponentRegistry::LogDuplicate(const std::string& name) {
+  LogLine() << "SCENE: component type '" << name << "' is registered already; the second registration is refused";
+}
 
 Node* ResolveNodePath(Node& fileRoot, std::string_view path) {
   if (path.empty() || path == ".") return &fileRoot;

@@ -333,9 +333,15 @@ struct ComponentType {
 // (engine types, then the game's RegisterGameComponents list): nothing registers itself.
 class ComponentRegistry {
  public:
-  // T may have `template <class Self> static void Describe(FieldTable<Self>&)`.
+  // T may have `template <class Self> static void Describe(FieldTable<Self>&)`. A name registered
+  // already keeps its first type: a second registration is refused with one log line and answers
+  // the first (two lists naming one type would otherwise make templates build whichever came last).
   template <class T>
   ComponentType& Register(std::string name) {
+    if (auto existing = types_.find(name); existing != types_.end()) {
+      LogDuplicate(name);
+      return *existing->second;
+    }
     ComponentType type;
     type.name = name;
     type.create = [] { return std::unique_ptr<Component>(std::make_unique<T>()); };
@@ -366,6 +372,8 @@ class ComponentRegistry {
   }
 
  private:
+  static void LogDuplicate(const std::string& name);
+
   std::map<std::string, std::unique_ptr<ComponentType>> types_;
   std::map<std::type_index, std::string> namesByType_;
 };

@@ -10,7 +10,7 @@
 
 #include "engine/skeleton/Animation.h"
 #include "engine/skeleton/SkeletonData.h"
-#include "engine/skeleton/Signal.h"
+#include "engine/core/Signal.h"
 
 namespace engine {
 

@@ -7,7 +7,7 @@
 #include "engine/core/Object.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
-#include "engine/skeleton/Signal.h"
+#include "engine/core/Signal.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Graphic.h"
 

@@ -4,7 +4,7 @@
 #include <functional>
 #include <utility>
 
-#include "engine/skeleton/Signal.h"
+#include "engine/core/Signal.h"
 #include "engine/ui/ScrollView.h"
 
 namespace engine {
