@@ -7,8 +7,5 @@
 // are added to it by the character work.
 class CharacterObject : public ObjectBase {
  public:
-  template <class Self>
-  static void Describe(engine::FieldTable<Self>& t) {
-    ObjectBase::Describe(t);
-  }
+  bool IsCharacter() const override { return true; }
 };

@@ -12,7 +12,6 @@
 #include "game/interaction/DragAndDrop2D.h"
 #include "game/interaction/PrimaryPointer.h"
 #include "game/world/ObjectBase.h"
-#include "game/world/SDKManager.h"
 
 namespace {
 
@@ -83,7 +82,7 @@ void CheckObjectDrag::Update() {
   engine::Engine& eng = node().GetScene()->GetEngine();
   engine::Input& input = eng.Module<engine::Input>();
   const glm::vec3 pointer = PrimaryPointerWorld(input);
-  if (SDKManager::IsPointerOverInterface()) {
+  if (IsPressOverInterface(input)) {
     touchStart = pointer;
     return;
   }

@@ -16,14 +16,12 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
-#include "game/characters/CharacterObject.h"
 #include "game/interaction/BodyPartDropTarget.h"
 #include "game/interaction/CheckObjectDrag.h"
 #include "game/interaction/ObjectInteractWithOther.h"
 #include "game/interaction/PrimaryPointer.h"
 #include "game/world/GameManager.h"
 #include "game/world/ObjectBase.h"
-#include "game/world/SDKManager.h"
 
 namespace {
 
@@ -75,6 +73,16 @@ class DepthFromHeight final : public engine::EngineModule {
   std::uint64_t hookId_ = 0;
   std::vector<engine::Handle<engine::Node>> pending_;
 };
+
+// The character a body part belongs to: the nearest world object above it that is a character.
+const ObjectBase* CharacterAbove(const engine::Node& part) {
+  for (const engine::Node* n = &part; n != nullptr; n = n->Parent()) {
+    if (const ObjectBase* object = n->GetComponent<ObjectBase>(); object != nullptr && object->IsCharacter()) {
+      return object;
+    }
+  }
+  return nullptr;
+}
 
 std::string ScaleTweenId(const engine::Node& node) { return engine::Concat("press-scale:", node.GetInstanceID()); }
 
@@ -208,7 +216,7 @@ void DragAndDrop2D::StopScaleObject() {
 // --- carrying ---
 
 void DragAndDrop2D::SetDragObject() {
-  if (SDKManager::IsPointerOverInterface() || objBase == nullptr) return;
+  if (IsPressOverInterface(node().GetScene()->GetEngine()) || objBase == nullptr) return;
   const engine::Input* input = node().GetScene()->GetEngine().FindModule<engine::Input>();
   pointerSeen_ = input != nullptr && input->TouchCount() > 0;
   objBase->dragSincePress = true;
@@ -340,7 +348,7 @@ bool DragAndDrop2D::DropOnCharacter(engine::Physics2D& physics) {
   engine::Node* partNode = hits.front().node;
   BodyPartDropTarget* part = partNode == nullptr ? nullptr : partNode->GetComponent<BodyPartDropTarget>();
   if (part == nullptr) return false;  // armed for the next frame
-  const CharacterObject* character = partNode->GetComponentInParent<CharacterObject>();
+  const ObjectBase* character = CharacterAbove(*partNode);
   if (character != nullptr && character->node().IsChildOf(&node())) return false;  // one it carries itself
   isJustRelease = false;
   return part->CheckInteractWithBodyPart(*this);
@@ -378,7 +386,7 @@ void DragAndDrop2D::FixDrop(engine::Physics2D& physics) {
   engine::LogLine() << "Parrent:" << owner->node().Name();
   if (!owner->dragAndDrop->IsCanDrop(this)) return;
 
-  const ObjectInteractWithOther& table = ObjectInteractWithOther::Room();
+  const ObjectInteractWithOther& table = objBase->RoomInteractTable();
   EventInteract how = table.GetInteractObject(owner->objectID, objBase->objectID);
   if (how == EventInteract::NotInteractive) how = table.GetInteractObject(objBase->objectID, owner->objectID);
 
@@ -481,7 +489,7 @@ void DragAndDrop2D::Drop(engine::Physics2D& physics) {
         for (std::size_t r = 0; isDropping && r < standRight.size(); ++r) {
           if (OwnerOfCollider(standRight[r].node) != owner) continue;
           objCacheBase = owner;
-          const bool accepts = block ? ObjectInteractWithOther::Room().IsCanInteract(owner, objBase)
+          const bool accepts = block ? objBase->RoomInteractTable().IsCanInteract(owner, objBase)
                                      : owner->dragAndDrop != nullptr && owner->dragAndDrop->IsCanDrop(this);
           if (accepts) StopDrag();
         }
@@ -633,8 +641,8 @@ bool DragAndDrop2D::IsCanDrop(const DragAndDrop2D* dragDrop) const {
   if (!container.isHaveChildren) return false;
   // One object at a time: what is already inside does not count.
   if (object.weight > container.capacityMax) return false;
-  if (dynamic_cast<const CharacterObject*>(&object) != nullptr && container.IsContainCharacter()) return false;
-  if (!ObjectInteractWithOther::Room().IsCanInteract(&container, &object)) return false;
+  if (object.IsCharacter() && container.IsContainCharacter()) return false;
+  if (!container.RoomInteractTable().IsCanInteract(&container, &object)) return false;
   const float needed = dragDrop->GetWidth() - 0.1f;
   if (!container.isHaveStateOnOff) return GetWidth() >= needed;
   if (container.isHaveBlock && !container.isOn) return false;

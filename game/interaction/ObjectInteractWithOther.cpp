@@ -5,7 +5,6 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Json.h"
-#include "game/world/GameManager.h"
 #include "game/world/ObjectBase.h"
 
 namespace {
@@ -118,8 +117,7 @@ engine::Result<ObjectInteractWithOther> ObjectInteractWithOther::FromJson(std::s
   return table;
 }
 
-const ObjectInteractWithOther& ObjectInteractWithOther::Room() {
+const ObjectInteractWithOther& ObjectInteractWithOther::Empty() {
   static const ObjectInteractWithOther kEmpty;
-  const GameManager* store = GameManager::THIS;
-  return store == nullptr ? kEmpty : store->InteractTable();
+  return kEmpty;
 }

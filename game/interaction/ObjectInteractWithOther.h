@@ -50,9 +50,9 @@ class ObjectInteractWithOther {
   // Reads the table; an entry that is not a rule object is an error naming it.
   static engine::Result<ObjectInteractWithOther> FromJson(std::string_view text, std::string_view what);
 
-  // The table of the open room, or an empty one (every pair allowed, no events) when no room is
-  // open or the room has none.
-  static const ObjectInteractWithOther& Room();
+  // A table without rules: every pair allowed, no events. What a room without a table, or no
+  // room, answers.
+  static const ObjectInteractWithOther& Empty();
 };
 
 // "None", "FixedPosition", ... for log lines.

@@ -3,6 +3,7 @@
 #include <glm/glm.hpp>
 
 namespace engine {
+class Engine;
 class Input;
 }  // namespace engine
 
@@ -14,3 +15,9 @@ class Input;
 glm::vec2 PrimaryPointerScreen(const engine::Input& input);
 // The world point under it, on the main camera's plane (z 0).
 glm::vec3 PrimaryPointerWorld(const engine::Input& input);
+
+// A press that began over interface this frame: a touch exists, the first touch began this frame,
+// and it began over an interface element. The world leaves that press to the interface. An engine
+// without input has no such press.
+bool IsPressOverInterface(const engine::Input& input);  // given: IsPointerOverInterface
+bool IsPressOverInterface(const engine::Engine& engine);

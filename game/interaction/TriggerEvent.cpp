@@ -10,7 +10,6 @@
 #include "game/interaction/BlockRaycastUI.h"
 #include "game/interaction/PrimaryPointer.h"
 #include "game/world/ObjectBase.h"
-#include "game/world/SDKManager.h"
 
 namespace {
 
@@ -46,7 +45,7 @@ void TriggerEvent::Update() {
   engine::Engine& eng = node().GetScene()->GetEngine();
   const engine::Input* input = eng.FindModule<engine::Input>();
   if (input == nullptr || !input->WasPressedThisFrame(0)) return;
-  if (BlockRaycastUI::IsBlockRaycast() || SDKManager::IsPointerOverInterface()) return;
+  if (BlockRaycastUI::IsBlockRaycast() || IsPressOverInterface(node().GetScene()->GetEngine())) return;
   const glm::vec2 pointer(PrimaryPointerWorld(*input));
   for (const engine::Collider2D* collider : eng.Module<engine::Physics2D>().OverlapPointAll(pointer)) {
     if (collider->GetNode() == &node()) {

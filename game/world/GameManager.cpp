@@ -9,12 +9,12 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneSingleton.h"
 #include "game/world/CameraPos.h"
 #include "game/world/ObjectBase.h"
 #include "game/world/SDKManager.h"
 #include "game/world/WorldLinks.h"
 
-GameManager* GameManager::THIS = nullptr;
 Notification GameManager::onObjectLoaded;
 
 namespace {
@@ -25,12 +25,12 @@ constexpr float kCameraZ = -20.0f;
 }  // namespace
 
 GameManager* GameManager::OpenIn(const engine::Engine& engine) {
-  GameManager* store = THIS;
-  if (store == nullptr || store->IsMarkedForDestroy() || store->GetNode() == nullptr ||
-      store->GetNode()->GetScene() == nullptr || &store->GetNode()->GetScene()->GetEngine() != &engine) {
-    return nullptr;
-  }
-  return store;
+  return engine::SceneSingleton<GameManager>::OpenIn(engine);
+}
+
+const ObjectInteractWithOther& GameManager::InteractTableIn(const engine::Engine& engine) {
+  const GameManager* store = OpenIn(engine);
+  return store == nullptr ? ObjectInteractWithOther::Empty() : store->InteractTable();
 }
 
 engine::Engine& GameManager::GetEngine() const { return node().GetScene()->GetEngine(); }
@@ -50,13 +50,12 @@ engine::Camera* GameManager::RoomCamera() const {
 // --- opening ---
 
 void GameManager::Awake() {
-  if (OpenIn(GetEngine()) != nullptr) {
+  if (!engine::SceneSingleton<GameManager>::Claim(*this)) {
     engine::LogLine() << "WORLD: a room has one store; the second one on '" << node().Path() << "' removes itself";
     engine::Destroy(&node());
     return;
   }
   SetListenerOn(false);
-  THIS = this;
   if (!refCharacter.Empty()) asynCharacter = GetEngine().Assets().LoadAsync<engine::TemplateData>(refCharacter.key);
   ReadInteractTable();
   // Changes made shortly before the game goes to the background or closes are written then.
@@ -253,7 +252,7 @@ void GameManager::SaveData() {
 }
 
 void GameManager::Flush() {
-  if (THIS != this || isOptionTestData || !isChangeData) return;
+  if (!engine::SceneSingleton<GameManager>::IsHeldBy(*this) || isOptionTestData || !isChangeData) return;
   isChangeData = false;
   timeCheckSaveData = 0.0f;
   writeBlocked_ = false;
@@ -263,12 +262,12 @@ void GameManager::Flush() {
 }
 
 void GameManager::OnDestroy() {
-  if (THIS != this) return;  // a second store that removed itself owns nothing
+  if (!engine::SceneSingleton<GameManager>::IsHeldBy(*this)) return;  // a second store that removed itself owns nothing
   Flush();
   GetEngine().RemoveApplicationListener(appListener_);
   if (asynCharacter.IsValid()) GetEngine().Assets().Release(asynCharacter);
   asynCharacter = {};
-  THIS = nullptr;
+  engine::SceneSingleton<GameManager>::Release(*this);
 }
 
 void GameManager::OnObjectLoadedCall() {

@@ -30,7 +30,6 @@ class Engine;
 class Preferences;
 }  // namespace engine
 
-class CharacterObject;
 class ObjectBase;
 
 // The room store: one per room scene, at the top of the scene file so that it is created before any
@@ -43,10 +42,9 @@ class ObjectBase;
 // when the room closes or the game goes to the background with unsaved changes.
 class GameManager : public engine::Component {
  public:
-  // The store of the open room; null while none is open.
-  static GameManager* THIS;
-  // The open store of this engine: a store left behind by an abandoned engine does not count.
-  static GameManager* OpenIn(const engine::Engine& engine);
+  // The open store of this engine, or null while no room is open: the one way to reach it (a store
+  // left behind by an abandoned engine does not count). It claims its slot when it wakes.
+  static GameManager* OpenIn(const engine::Engine& engine);  // given: THIS
   // Raised once per room opening when everything is spawned (at the first frame in test mode).
   // Objects subscribe when they are created and keep the connection while they live.
   static Notification onObjectLoaded;
@@ -126,7 +124,7 @@ class GameManager : public engine::Component {
                        std::string skinName, std::int32_t indexSprite);
   // A new character thrown into the room with its three holders. Null, with one log line, while the
   // character template has not finished loading. `isForce` is not used: a new character always falls in.
-  CharacterObject* CreateNewCharacter(ObjectID::ID objectID, std::string guidParent, glm::vec3 position, bool isForce,
+  ObjectBase* CreateNewCharacter(ObjectID::ID objectID, std::string guidParent, glm::vec3 position, bool isForce,
                                       std::int32_t characterID);
   void CheckCharacterCalled(const RecordDictionary& dict);
   // Adds a set of records (a character called in with what it holds) and spawns them. Asynchronous.
@@ -140,6 +138,8 @@ class GameManager : public engine::Component {
   engine::Camera* RoomCamera() const;
   // The interaction table of this room; empty when none is authored or it cannot be read.
   const ObjectInteractWithOther& InteractTable() const { return interactTable_; }
+  // The table of the room open in this engine; the empty table while no room is open.
+  static const ObjectInteractWithOther& InteractTableIn(const engine::Engine& engine);
 
  protected:
   void Awake() override;

@@ -15,7 +15,6 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/physics/Rigidbody2D.h"
-#include "game/characters/CharacterObject.h"
 #include "game/interaction/DragAndDrop2D.h"
 #include "game/world/GameManager.h"
 #include "game/world/ObjectBase.h"
@@ -434,7 +433,7 @@ engine::Routine GameManager::CreateNewObjectRoutine(ObjectID::ID objectID, engin
   }
 }
 
-CharacterObject* GameManager::CreateNewCharacter(ObjectID::ID objectID, std::string guidParent, glm::vec3 position,
+ObjectBase* GameManager::CreateNewCharacter(ObjectID::ID objectID, std::string guidParent, glm::vec3 position,
                                                  bool isForce, std::int32_t characterID) {
   (void)isForce;  // a new character is always thrown in
   if (!asynCharacter.Ok()) {
@@ -442,7 +441,11 @@ CharacterObject* GameManager::CreateNewCharacter(ObjectID::ID objectID, std::str
     isCreatingCharacter = false;
     return nullptr;
   }
-  auto* character = dynamic_cast<CharacterObject*>(InstantiateObject(*asynCharacter.Get()));
+  ObjectBase* character = InstantiateObject(*asynCharacter.Get());
+  if (character != nullptr && !character->IsCharacter()) {
+    engine::Destroy(&character->node());
+    character = nullptr;
+  }
   if (character == nullptr) {
     engine::LogLine() << "WORLD: the character template has no CharacterObject on its root";
     isCreatingCharacter = false;

@@ -12,10 +12,9 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
-#include "game/characters/CharacterObject.h"
 #include "game/interaction/DragAndDrop2D.h"
 #include "game/world/GameManager.h"
-#include "game/world/SDKManager.h"
+#include "game/interaction/PrimaryPointer.h"
 #include "game/world/WorldLinks.h"
 
 namespace {
@@ -39,10 +38,22 @@ ObjectBase::ObjectBase() : _guidString(engine::NewGuid()) {}
 
 ObjectBase::~ObjectBase() = default;
 
+// --- the room ---
+
+GameManager* ObjectBase::RoomStore() const {
+  const engine::Scene* scene = GetNode() == nullptr ? nullptr : node().GetScene();
+  return scene == nullptr ? nullptr : GameManager::OpenIn(scene->GetEngine());
+}
+
+const ObjectInteractWithOther& ObjectBase::RoomInteractTable() const {
+  const engine::Scene* scene = GetNode() == nullptr ? nullptr : node().GetScene();
+  return scene == nullptr ? ObjectInteractWithOther::Empty() : GameManager::InteractTableIn(scene->GetEngine());
+}
+
 // --- write-through properties ---
 
 void ObjectBase::WriteRecordThrough() {
-  GameManager* store = GameManager::THIS;
+  GameManager* store = RoomStore();
   if (store == nullptr) return;
   if (ObjectData* stored = store->dictObjectData.Find(_guidString)) {
     *stored = objectData;
@@ -114,7 +125,7 @@ void ObjectBase::OnAwake() {
   sortingGroup = node().GetComponent<engine::SortingGroup>();
   audioSource = node().GetComponent<engine::AudioSource>();
 
-  GameManager* store = GameManager::THIS;
+  GameManager* store = RoomStore();
   if (store == nullptr) {
     // The room store is the first node of a room scene; an object outside a room, or one placed
     // above the store, has nowhere to register.
@@ -157,7 +168,7 @@ std::string ObjectBase::ParentGuidFromNodes() const {
 }
 
 void ObjectBase::OnStart() {
-  GameManager* store = GameManager::THIS;
+  GameManager* store = RoomStore();
   if (store == nullptr || store->IsHaveData()) return;
 
   ObjectData record;
@@ -204,7 +215,7 @@ void ObjectBase::StopDrag() {
 }
 
 void ObjectBase::OnChangeStateDrag() {
-  if (SDKManager::IsPointerOverInterface()) return;
+  if (IsPressOverInterface(node().GetScene()->GetEngine())) return;
   timeStartClick = static_cast<float>(engine::CurrentTime().time);
   dragSincePress = false;
   if (dragAndDrop != nullptr) dragAndDrop->StartScaleObject();
@@ -212,7 +223,7 @@ void ObjectBase::OnChangeStateDrag() {
 }
 
 void ObjectBase::OffChangeStateDrag() {
-  if (SDKManager::IsPointerOverInterface()) return;
+  if (IsPressOverInterface(node().GetScene()->GetEngine())) return;
   if (dragAndDrop != nullptr) dragAndDrop->StopScaleObject();
   // A quick flick carries the object away: only a press that stayed put is a tap.
   if (!isHaveStateOnOff || dragSincePress) return;
@@ -260,7 +271,7 @@ void ObjectBase::SetObjectData() {
 }
 
 void ObjectBase::SavePosObject() {
-  GameManager* store = GameManager::THIS;
+  GameManager* store = RoomStore();
   if (store == nullptr || !store->IsLoadedAllObject()) return;
   objectData.localPosX = node().LocalPosition().x;
   objectData.localPosY = node().LocalPosition().y;
@@ -316,7 +327,7 @@ bool ObjectBase::IsContainCharacter() const {
   if (objectID == ObjectID::ID::CarpetAudition || objectID == ObjectID::ID::StadiumFootballField) return false;
   bool found = false;
   ForEachObjectUnder(trnContainChildren,
-                     [&](ObjectBase& object) { found = found || dynamic_cast<CharacterObject*>(&object) != nullptr; });
+                     [&](ObjectBase& object) { found = found || object.IsCharacter(); });
   return found;
 }
 
@@ -366,5 +377,5 @@ void ObjectBase::SaveObjectDataEditor() {
   objectData.localPosY = node().LocalPosition().y;
   const ObjectBase* parent = parentCache.Get();
   objectData.guidParent = parent == nullptr ? std::string() : parent->_guidString;
-  if (GameManager* store = GameManager::THIS) store->dictObjectData.Set(_guidString, objectData);
+  if (GameManager* store = RoomStore()) store->dictObjectData.Set(_guidString, objectData);
 }

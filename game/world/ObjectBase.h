@@ -22,6 +22,8 @@ class SortingGroup;
 }  // namespace engine
 
 class DragAndDrop2D;
+class GameManager;
+class ObjectInteractWithOther;
 
 // The base of every world object: a node of the room that carries its saved record. Everything the
 // player can place is one of these (or a subclass); the record is what survives between runs.
@@ -197,6 +199,15 @@ class ObjectBase : public engine::Component {
   virtual void TriggerExit(engine::Collider2D& /*collision*/) {}
   virtual void FlipObject(bool isRight);
   virtual void CheckMovingAnimWhenDrag(float /*movingDis*/) {}
+  // Characters answer true. The room core asks this instead of knowing the character type, which is
+  // built on top of it.
+  virtual bool IsCharacter() const { return false; }
+
+  // --- the room ---
+  // The store of the room this object is in; null outside a room (or before the store woke).
+  GameManager* RoomStore() const;
+  // That room's interaction table; the empty table outside a room.
+  const ObjectInteractWithOther& RoomInteractTable() const;
 
   // --- the record ---
   // Takes the record as the object's own and sets the mirrored fields from it; does not move.

@@ -155,7 +155,7 @@ bool ObjectBase::SetChild(ObjectBase* objBaseChild, bool isDroping, bool isInitS
   }
 
   // A character restored into its place: the interaction table says how it sits there.
-  const ObjectInteractWithOther& table = ObjectInteractWithOther::Room();
+  const ObjectInteractWithOther& table = RoomInteractTable();
   EventInteract how = table.GetInteractObject(objectID, objBaseChild->objectID);
   engine::LogLine() << "EventInteract:" << EventInteractName(how);
   if (how == EventInteract::NotInteractive) how = table.GetInteractObject(objBaseChild->objectID, objectID);

@@ -6,14 +6,13 @@
 #include "engine/core/Format.h"
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
-#include "engine/input/Input.h"
 #include "engine/save/Preferences.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/scene/SceneSingleton.h"
 #include "game/world/GameManager.h"
 
-SDKManager* SDKManager::THIS = nullptr;
 
 namespace {
 
@@ -31,23 +30,15 @@ std::optional<std::string> ReadTextAsset(engine::Engine& engine, const std::stri
 
 }  // namespace
 
-SDKManager* SDKManager::OpenIn(const engine::Engine& engine) {
-  SDKManager* sdk = THIS;
-  if (sdk == nullptr || sdk->IsMarkedForDestroy() || sdk->GetNode() == nullptr || sdk->GetNode()->GetScene() == nullptr ||
-      &sdk->GetNode()->GetScene()->GetEngine() != &engine) {
-    return nullptr;
-  }
-  return sdk;
-}
+SDKManager* SDKManager::OpenIn(const engine::Engine& engine) { return engine::SceneSingleton<SDKManager>::OpenIn(engine); }
 
 engine::Engine& SDKManager::GetEngine() const { return node().GetScene()->GetEngine(); }
 
 void SDKManager::Awake() {
-  if (OpenIn(GetEngine()) != nullptr) {
+  if (!engine::SceneSingleton<SDKManager>::Claim(*this)) {
     engine::Destroy(&node());
     return;
   }
-  THIS = this;
   engine::Log::SetEnabled(false);
   SeedRooms();
   dictObjectChangeScene.Clear();
@@ -55,7 +46,7 @@ void SDKManager::Awake() {
 }
 
 void SDKManager::OnDestroy() {
-  if (THIS == this) THIS = nullptr;
+  engine::SceneSingleton<SDKManager>::Release(*this);
 }
 
 void SDKManager::SeedRooms() {
@@ -151,14 +142,6 @@ bool SDKManager::MergePack(const char* flagKey, const char* assetKey) {
   prefs->Plain().SetInt(flagKey, 1);
   (void)prefs->Plain().Save();
   return true;
-}
-
-bool SDKManager::IsPointerOverInterface() {
-  const engine::Engine* engine = engine::Engine::Current();
-  const engine::Input* input = engine == nullptr ? nullptr : engine->FindModule<engine::Input>();
-  if (input == nullptr || input->TouchCount() == 0) return false;
-  const engine::Touch& first = input->Touches().front();
-  return first.phase == engine::TouchPhase::Began && input->IsPointerOverInterface(first.fingerId);
 }
 
 void SDKManager::AppearEffect(glm::vec3 postion) {

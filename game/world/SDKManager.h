@@ -21,9 +21,9 @@ class Engine;
 // records of a character walking from one room to the next.
 class SDKManager : public engine::Component {
  public:
-  static SDKManager* THIS;
-  // The instance of this engine: one left behind by an abandoned engine does not count.
-  static SDKManager* OpenIn(const engine::Engine& engine);
+  // The instance of this engine, or null before the first scene made one: the one way to reach it
+  // (one left behind by an abandoned engine does not count).
+  static SDKManager* OpenIn(const engine::Engine& engine);  // given: THIS
 
   template <class Self>
   static void Describe(engine::FieldTable<Self>& t) {
@@ -44,9 +44,6 @@ class SDKManager : public engine::Component {
   bool GetLunarPackFree();
   bool GetLunarPremium();
   void AppearEffect(glm::vec3 postion);  // sic
-
-  // True when a touch exists, the first touch began this frame, and it began over interface.
-  static bool IsPointerOverInterface();
 
   // A character has been sent out of a room and no room has taken it yet. Another character may
   // not leave meanwhile, or the first one's records would be lost.

@@ -738,7 +738,7 @@ const Row kRows[] = {
        EXPECT_EQ(t.Plain().GetInt("FirstLoad"), 1);
        EXPECT_FALSE(t.Secure().Save().ok()) << "nothing can be stored without the key";
        // A pack taken now would be marked as taken and lost with the run.
-       EXPECT_FALSE(SDKManager::THIS->GetLunarPackFree());
+       EXPECT_FALSE(SDKManager::OpenIn(t.Eng())->GetLunarPackFree());
        EXPECT_FALSE(t.Plain().HasKey("PackFree"));
      }},
     {"AMissingKeyFileWithSealedValues", [](HostileInputTest& t) { t.ReopenWithKeyFile(); },

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "game/interaction/ObjectInteractWithOther.h"
+#include "game/world/GameManager.h"
 #include "tests/game/interaction/InteractionFixture.h"
 
 namespace {
@@ -153,11 +154,11 @@ TEST_F(ObjectInteractWithOtherRoomTest, WhetherAHostMayTakeAnObject) {
 }
 
 TEST_F(ObjectInteractWithOtherRoomTest, TheRoomReadsItsTable) {
-  EXPECT_TRUE(ObjectInteractWithOther::Room().listInteractWithOther.empty()) << "no room, no rules";
+  EXPECT_TRUE(GameManager::InteractTableIn(Eng()).listInteractWithOther.empty()) << "no room, no rules";
   OpenPlayRoom();
-  const auto& rules = ObjectInteractWithOther::Room().listInteractWithOther;
+  const auto& rules = GameManager::InteractTableIn(Eng()).listInteractWithOther;
   ASSERT_EQ(rules.size(), 1u);
-  EXPECT_EQ(ObjectInteractWithOther::Room().GetInteractObject(ID::Bookshelves, ID::Book), EventInteract::FixedPosition);
+  EXPECT_EQ(GameManager::InteractTableIn(Eng()).GetInteractObject(ID::Bookshelves, ID::Book), EventInteract::FixedPosition);
 }
 
 }  // namespace

@@ -92,12 +92,12 @@ TEST_F(GameManagerTest, TestModeNeitherSavesNorTakesCarriedRecordsAndNotifiesAtO
   RoomOptions room = WithSdk(R"({"name": "Brush", "components": [{"type": "ObjectBase", "fields": {"objectID": 1}}]})");
   room.storeFields = R"("isOptionTestData": true)";
   OpenRoom("GameRoom1", WithSdk());  // the run-long instance first
-  SDKManager::THIS->dictObjectChangeScene.Set("aaaaaaaa-0000-4000-8000-00000000000a",
+  SDKManager::OpenIn(Eng())->dictObjectChangeScene.Set("aaaaaaaa-0000-4000-8000-00000000000a",
                                               Record(ID::Toothbrush, 1, 1, "", "aaaaaaaa-0000-4000-8000-00000000000a"));
   loadDone = 0;
   GameManager& store = OpenRoom("GameRoom2", room);
   EXPECT_TRUE(store.dictObjectData.Empty()) << "no carry-over in test mode";
-  EXPECT_EQ(SDKManager::THIS->dictObjectChangeScene.Size(), 1u);
+  EXPECT_EQ(SDKManager::OpenIn(Eng())->dictObjectChangeScene.Size(), 1u);
   Frames(1);
   EXPECT_EQ(notified, 1);
   EXPECT_EQ(loadDone, 0);
@@ -157,7 +157,7 @@ TEST_F(GameManagerTest, TheCameraComesBackWhereItWas) {
     }
     ASSERT_TRUE(Secure().Save().ok());
     GameManager& store = OpenRoom("GameRoom1", WithSdk(controller));
-    SDKManager::THIS->MoveCameraToStartPos(c.toStart);
+    SDKManager::OpenIn(Eng())->MoveCameraToStartPos(c.toStart);
     Frames(1);
     const engine::Camera* camera = store.RoomCamera();
     glm::vec3 expected = c.expected;
@@ -183,7 +183,7 @@ TEST_F(GameManagerTest, ACharacterArrivesAtTheSpawnPointWithWhatItHolds) {
   ASSERT_TRUE(from.AddDataCharacterOnScene(t.list));
   EXPECT_EQ(from.dictObjectData.Size(), 1u);
   std::vector<std::string> carried;
-  for (const auto& e : SDKManager::THIS->dictObjectChangeScene) carried.push_back(e.guid);
+  for (const auto& e : SDKManager::OpenIn(Eng())->dictObjectChangeScene) carried.push_back(e.guid);
   EXPECT_EQ(carried, t.list);
   // Until the next room holds the character, the room it left is not committed without it.
   EXPECT_TRUE(CommittedRoom("GameRoom1").Contains(t.character.guidObject));
@@ -191,8 +191,8 @@ TEST_F(GameManagerTest, ACharacterArrivesAtTheSpawnPointWithWhatItHolds) {
   // A room that was never opened; its own scene object makes its first record as usual.
   GameManager& to = OpenRoom("GameRoom3", WithSdk(R"({"name": "Cup", "position": [5, -4], "components": [
       {"type": "SortingGroup"}, {"type": "ObjectBase", "fields": {"objectID": 4}}]})"));
-  EXPECT_TRUE(SDKManager::THIS->dictObjectChangeScene.Empty());
-  EXPECT_FALSE(SDKManager::THIS->IsTransferPending());
+  EXPECT_TRUE(SDKManager::OpenIn(Eng())->dictObjectChangeScene.Empty());
+  EXPECT_FALSE(SDKManager::OpenIn(Eng())->IsTransferPending());
   const ObjectData* arrived = to.dictObjectData.Find(t.character.guidObject);
   ASSERT_NE(arrived, nullptr);
   EXPECT_EQ(arrived->guidParent, "");
@@ -251,8 +251,8 @@ TEST_F(GameManagerTest, ASecondCharacterCannotLeaveWhileTheFirstIsOnItsWay) {
   ASSERT_TRUE(store.AddDataCharacterOnScene(a.list));
   EXPECT_FALSE(store.AddDataCharacterOnScene(b.list));
   EXPECT_TRUE(log.Contains("stays"));
-  EXPECT_EQ(SDKManager::THIS->dictObjectChangeScene.Size(), 5u);
-  EXPECT_TRUE(SDKManager::THIS->dictObjectChangeScene.Contains(a.character.guidObject));
+  EXPECT_EQ(SDKManager::OpenIn(Eng())->dictObjectChangeScene.Size(), 5u);
+  EXPECT_TRUE(SDKManager::OpenIn(Eng())->dictObjectChangeScene.Contains(a.character.guidObject));
   for (const std::string& guid : b.list) EXPECT_TRUE(store.dictObjectData.Contains(guid));
 }
 
@@ -368,11 +368,11 @@ TEST_F(GameManagerTest, ARoomHasOneStore) {
   GameManager& store = OpenRoom("GameRoom1", WithNodes(R"({"name": "Another", "components": [
       {"type": "GameManager", "fields": {"saveDataKey": "GameRoom2"}}]})"));
   EXPECT_EQ(store.saveDataKey, "GameRoom1");
-  EXPECT_EQ(GameManager::THIS, &store);
+  EXPECT_EQ(GameManager::OpenIn(Eng()), &store);
   EXPECT_TRUE(log.Contains("WORLD: a room has one store; the second one on 'Another' removes itself"));
   Frames(1);
   EXPECT_EQ(ActiveScene().Find("Another"), nullptr);
-  EXPECT_EQ(GameManager::THIS, &store);
+  EXPECT_EQ(GameManager::OpenIn(Eng()), &store);
 }
 
 TEST_F(GameManagerTest, TheAllLoadedNotificationIsRaisedOncePerOpening) {

@@ -10,6 +10,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
+#include "game/interaction/PrimaryPointer.h"
 #include "game/world/GameManager.h"
 #include "game/world/SDKManager.h"
 #include "tests/game/world/WorldFixture.h"
@@ -47,7 +48,7 @@ class SDKManagerTest : public worldtest::WorldFixture {
   void StartEngineWithSdk() {
     StartEngine();
     ASSERT_TRUE(Eng().Scenes().LoadScene("Start").Ok());
-    ASSERT_NE(SDKManager::THIS, nullptr);
+    ASSERT_NE(SDKManager::OpenIn(Eng()), nullptr);
   }
 
   std::optional<std::int32_t> CommittedFlag(const std::string& key) {
@@ -124,7 +125,7 @@ TEST_F(SDKManagerTest, EachPackIsMergedOnceIntoTheFirstRoom) {
   std::vector<std::string> expected{mine.guidObject};
   for (const auto& pack : packs) {
     SCOPED_TRACE(pack.name);
-    EXPECT_TRUE(pack.take(*SDKManager::THIS));
+    EXPECT_TRUE(pack.take(*SDKManager::OpenIn(Eng())));
     for (const ObjectData* r : pack.records) expected.push_back(r->guidObject);
     const RecordDictionary room = CommittedRoom("GameRoom1");
     std::vector<std::string> order;
@@ -134,7 +135,7 @@ TEST_F(SDKManagerTest, EachPackIsMergedOnceIntoTheFirstRoom) {
     EXPECT_EQ(CommittedFlag(pack.flag), 1);
 
     const std::optional<std::string> before = Committed("GameRoom1");
-    EXPECT_FALSE(pack.take(*SDKManager::THIS)) << "a pack is taken once";
+    EXPECT_FALSE(pack.take(*SDKManager::OpenIn(Eng()))) << "a pack is taken once";
     EXPECT_EQ(Committed("GameRoom1"), before);
   }
 }
@@ -145,7 +146,7 @@ TEST_F(SDKManagerTest, APackRecordTheRoomHasAlreadyIsSkippedNotThePack) {
   moved.localPosX = 30;
   StoreFirstRoom({moved});
   engine::LogCapture log;
-  EXPECT_TRUE(SDKManager::THIS->GetLunarPackFree());
+  EXPECT_TRUE(SDKManager::OpenIn(Eng())->GetLunarPackFree());
   const RecordDictionary room = CommittedRoom("GameRoom1");
   EXPECT_EQ(room.Size(), 2u);
   EXPECT_EQ(room.Find(packFree.guidObject)->localPosX, 30.0f) << "the room's own record stays";
@@ -158,14 +159,14 @@ TEST_F(SDKManagerTest, AnUnreadableFirstRoomLeavesThePackForLater) {
   StartEngineWithSdk();
   Secure().SetString("GameRoom1", "[1, 2");
   ASSERT_TRUE(Secure().Save().ok());
-  EXPECT_FALSE(SDKManager::THIS->GetLunarPackFree());
+  EXPECT_FALSE(SDKManager::OpenIn(Eng())->GetLunarPackFree());
   EXPECT_EQ(Committed("GameRoom1"), "[1, 2");
   EXPECT_FALSE(CommittedFlag("PackFree").has_value());
 }
 
 TEST_F(SDKManagerTest, AResetRoomTakesThePackAgain) {
   StartEngineWithSdk();
-  ASSERT_TRUE(SDKManager::THIS->GetLunarPackFree());
+  ASSERT_TRUE(SDKManager::OpenIn(Eng())->GetLunarPackFree());
   for (const char* key : {"PackFree", "FirstLoad"}) Plain().DeleteKey(key);
   ASSERT_TRUE(Plain().Save().ok());
   Secure().DeleteKey("GameRoom1");
@@ -173,7 +174,7 @@ TEST_F(SDKManagerTest, AResetRoomTakesThePackAgain) {
 
   StartEngineWithSdk();
   EXPECT_EQ(Committed("GameRoom1"), seeds[1]);
-  EXPECT_TRUE(SDKManager::THIS->GetLunarPackFree());
+  EXPECT_TRUE(SDKManager::OpenIn(Eng())->GetLunarPackFree());
   EXPECT_TRUE(CommittedRoom("GameRoom1").Contains(packFree.guidObject));
   EXPECT_EQ(CommittedRoom("GameRoom1").Size(), 3u);
 }
@@ -182,7 +183,7 @@ TEST_F(SDKManagerTest, WithTheFirstRoomOpenThePackGoesIntoItsLiveRecords) {
   GameManager& store = OpenRoom("GameRoom1", WithSdk());  // seeds, then opens the seeded room
   UntilLoaded();
   ASSERT_EQ(store.dictObjectData.Size(), 1u);
-  EXPECT_TRUE(SDKManager::THIS->GetLunarPackFree());
+  EXPECT_TRUE(SDKManager::OpenIn(Eng())->GetLunarPackFree());
   EXPECT_EQ(store.dictObjectData.Size(), 3u);
   EXPECT_TRUE(store.IsChangeData()) << "or the next autosave would write the pack away";
   EXPECT_EQ(CommittedRoom("GameRoom1").Size(), 3u);
@@ -191,48 +192,48 @@ TEST_F(SDKManagerTest, WithTheFirstRoomOpenThePackGoesIntoItsLiveRecords) {
 TEST_F(SDKManagerTest, OneInstanceLivesForTheWholeRun) {
   engine::Log::SetEnabled(true);
   StartEngineWithSdk();
-  SDKManager* first = SDKManager::THIS;
+  SDKManager* first = SDKManager::OpenIn(Eng());
   EXPECT_FALSE(engine::Log::IsEnabled()) << "players see no log";
   EXPECT_EQ(first->node().GetScene(), &Eng().PersistentScene());
 
   ASSERT_TRUE(Eng().Scenes().LoadScene("Start").Ok());  // a scene that brings its own copy
-  EXPECT_EQ(SDKManager::THIS, first);
+  EXPECT_EQ(SDKManager::OpenIn(Eng()), first);
   Frames(1);
   int instances = 0;
   for (const auto& scene : Eng().LoadedScenes()) instances += static_cast<int>(scene->FindComponents<SDKManager>().size());
   EXPECT_EQ(instances, 1);
-  EXPECT_EQ(SDKManager::THIS, first);
+  EXPECT_EQ(SDKManager::OpenIn(Eng()), first);
 }
 
-TEST_F(SDKManagerTest, APointerOverTheInterfaceCountsOnlyInTheFrameItWentDown) {
+TEST_F(SDKManagerTest, APressOverTheInterfaceCountsOnlyInTheFrameItWentDown) {
   StartEngineWithSdk();
-  EXPECT_FALSE(SDKManager::IsPointerOverInterface()) << "no input at all";
+  EXPECT_FALSE(IsPressOverInterface(Eng())) << "no input at all";
   auto& input = Eng().Module<engine::Input>();
   bool overInterface = true;
   input.SetInterfaceHitTest([&](glm::vec2) { return overInterface; });
   Frames(1);
-  EXPECT_FALSE(SDKManager::IsPointerOverInterface()) << "no touch";
+  EXPECT_FALSE(IsPressOverInterface(Eng())) << "no touch";
 
   input.Push({engine::RawTouchType::Down, 0, {100.0f, 100.0f}});
   Frames(1);
-  EXPECT_TRUE(SDKManager::IsPointerOverInterface());
+  EXPECT_TRUE(IsPressOverInterface(Eng()));
   Frames(1);
-  EXPECT_FALSE(SDKManager::IsPointerOverInterface()) << "only in the frame it began";
+  EXPECT_FALSE(IsPressOverInterface(Eng())) << "only in the frame it began";
   input.Push({engine::RawTouchType::Up, 0, {100.0f, 100.0f}});
   Frames(2);
 
   overInterface = false;
   input.Push({engine::RawTouchType::Down, 0, {100.0f, 100.0f}});
   Frames(1);
-  EXPECT_FALSE(SDKManager::IsPointerOverInterface());
+  EXPECT_FALSE(IsPressOverInterface(Eng()));
 }
 
 TEST_F(SDKManagerTest, TheAppearEffectPlaysWhereItIsAsked) {
   StartEngineWithSdk();
-  engine::ParticleEmitter* puff = SDKManager::THIS->effectDissapear.Get();
+  engine::ParticleEmitter* puff = SDKManager::OpenIn(Eng())->effectDissapear.Get();
   ASSERT_NE(puff, nullptr);
   EXPECT_FALSE(puff->IsPlaying());
-  SDKManager::THIS->AppearEffect({4.0f, -2.0f, 0.0f});
+  SDKManager::OpenIn(Eng())->AppearEffect({4.0f, -2.0f, 0.0f});
   EXPECT_EQ(puff->node().Position(), glm::vec3(4.0f, -2.0f, 0.0f));
   ASSERT_EQ(puff->Particles().size(), 4u);
   for (const auto& particle : puff->Particles()) {

@@ -373,8 +373,9 @@ TEST_F(SpawningTest, ANewCharacterComesWithItsThreeHolders) {
 
   Frames(2);
   const std::size_t before = store.dictObjectData.Size();
-  CharacterObject* character = store.CreateNewCharacter(ID::Player_Obj, "", {36.0f, -3.0f, 0.0f}, false, 7);
+  ObjectBase* character = store.CreateNewCharacter(ID::Player_Obj, "", {36.0f, -3.0f, 0.0f}, false, 7);
   ASSERT_NE(character, nullptr);
+  EXPECT_TRUE(character->IsCharacter());
   ASSERT_EQ(store.dictObjectData.Size(), before + 4);
   const std::string guid = character->GuidObject();
   EXPECT_EQ(*store.dictObjectData.Find(guid),
