@@ -36,7 +36,8 @@ void Write(const std::filesystem::path& file, const std::string& text) {
 class BenchRoom {
  public:
   explicit BenchRoom(int records)
-      : data_(engine::MakeTempDir("plumvale-world-bench-data")), assets_(engine::MakeTempDir("plumvale-world-bench-assets")) {
+      : data_(engine::MakeTempDir("plumvale-world-bench-data")),
+        assets_(engine::MakeTempDir("plumvale-world-bench-assets")) {
     Write(assets_ / "templates/Toothbrush.json", R"({"format": 1, "root": {"name": "Toothbrush", "components": [
         {"type": "SortingGroup"}, {"type": "AudioSource"}, {"type": "ObjectBase", "fields": {"objectID": 1}}]}})");
     Write(assets_ / "templates/BrushCup.json", R"({"format": 1, "root": {"name": "BrushCup", "components": [
@@ -113,9 +114,8 @@ class BenchRoom {
 void Report(benchmark::State& state) {
   state.counters["records"] = static_cast<double>(state.range(0));
   // Seconds per record, shown in the unit of the time column's scale.
-  state.counters["per_record"] =
-      benchmark::Counter(static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate |
-                                                                  benchmark::Counter::kInvert);
+  state.counters["per_record"] = benchmark::Counter(
+      static_cast<double>(state.range(0)), benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
 
 // Opening a room: the stores opened (read and decrypted), the records parsed, every object made
@@ -154,7 +154,7 @@ void BM_Autosave(benchmark::State& state) {
   }
   GameManager& store = *GameManager::OpenIn(*engine);
   for (auto _ : state) {
-    store.IsChangeData(true);
+    store.SetIsChangeData(true);
     store.timeCheckSaveData = store.timeSaveData + 1.0f;
     engine->Frame();
     if (store.IsChangeData()) {

@@ -14,7 +14,7 @@ void Chair::OnStart() {
 
 void Chair::OnState(bool initState) {
   engine::LogLine() << "Here";
-  IsOn(true);
+  SetIsOn(true);
   if (!initState) PlaySound(audioOn, false);
   if (skeletonAnim == nullptr) return;
   if (initState) {
@@ -27,8 +27,8 @@ void Chair::OnState(bool initState) {
 
 void Chair::OffState(bool initState) {
   engine::LogLine() << "Here";
-  IsOn(false);
+  SetIsOn(false);
   if (!initState) PlaySound(audioOff, false);
   if (skeletonAnim == nullptr) return;
-  skeletonAnim->State().SetAnimation(0, initState ? CloseAnimIdle : closeAnim, false);
+  skeletonAnim->State().SetAnimation(0, initState ? closeAnimIdle : closeAnim, false);
 }

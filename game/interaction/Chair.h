@@ -17,7 +17,7 @@ class Chair : public ObjectBase {
         .Field("openAnim", &Chair::openAnim)
         .Field("openAnimIdle", &Chair::openAnimIdle)
         .Field("closeAnim", &Chair::closeAnim)
-        .Field("CloseAnimIdle", &Chair::CloseAnimIdle)
+        .Field("CloseAnimIdle", &Chair::closeAnimIdle)
         .Field("audioOn", &Chair::audioOn)
         .Field("audioOff", &Chair::audioOff);
   }
@@ -26,7 +26,7 @@ class Chair : public ObjectBase {
   std::string openAnim;
   std::string openAnimIdle;
   std::string closeAnim;
-  std::string CloseAnimIdle;  // sic
+  std::string closeAnimIdle;  // authored as "CloseAnimIdle"
   engine::AssetRef audioOn;
   engine::AssetRef audioOff;
 

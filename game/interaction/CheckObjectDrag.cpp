@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "game/interaction/DragAndDrop2D.h"
 #include "game/interaction/PrimaryPointer.h"
+#include "game/world/FixedLogLines.h"
 #include "game/world/ObjectBase.h"
 
 namespace {
@@ -56,8 +57,8 @@ bool CheckObjectDrag::Measure() {
   borderThresholdLR = halfWidth - 1.0f;
   minXMoveCam = minPosX + halfWidth;
   maxXMoveCam = maxPosX - halfWidth;
-  engine::LogLine() << "TopLeftWorld:" << halfWidth;
-  engine::LogLine() << "TopLeftWorld1:" << leftEdge;
+  engine::LogLine() << FixedLog::kTopLeftWorld << halfWidth;
+  engine::LogLine() << FixedLog::kTopLeftWorld1 << leftEdge;
   measured_ = true;
   FixedPosCamera();
   return true;
@@ -163,7 +164,7 @@ engine::Node* CheckObjectDrag::GetNearestCast(const std::vector<engine::Collider
   for (engine::Node* n : nodes) {
     if (Height(n) < Height(basePick)) basePick = n;
   }
-  engine::LogLine() << "Lowest:" << basePick->Name();
+  engine::LogLine() << FixedLog::kLowest << basePick->Name();
   // A base pick that is no world object prefers nothing inside it.
   const ObjectBase* baseObject = basePick->GetComponent<ObjectBase>();
   const bool preferChildren = baseObject != nullptr && baseObject->prioritizeChildren;
@@ -173,7 +174,7 @@ engine::Node* CheckObjectDrag::GetNearestCast(const std::vector<engine::Collider
   bool childPicked = false;
   for (engine::Node* n : nodes) {
     const int depth = NestingDepth(n);
-    engine::LogLine() << "Name:" << n->Name() << "____" << depth;
+    engine::LogLine() << FixedLog::kName << n->Name() << FixedLog::kNameDepth << depth;
     if (n == basePick) continue;
     if (n->IsChildOf(basePick)) {
       if (!preferChildren) continue;

@@ -20,6 +20,7 @@
 #include "game/interaction/CheckObjectDrag.h"
 #include "game/interaction/ObjectInteractWithOther.h"
 #include "game/interaction/PrimaryPointer.h"
+#include "game/world/FixedLogLines.h"
 #include "game/world/GameManager.h"
 #include "game/world/ObjectBase.h"
 
@@ -131,7 +132,7 @@ void DragAndDrop2D::MarkDepthFromHeight() {
 
 float DragAndDrop2D::GetPosLeft() const { return (trnLeft != nullptr ? *trnLeft : node()).Position().x; }
 
-void DragAndDrop2D::GetPosLeft(float localX) {
+void DragAndDrop2D::SetPosLeft(float localX) {
   if (trnLeft == nullptr) return;
   glm::vec3 p = trnLeft->LocalPosition();
   p.x = localX;
@@ -141,7 +142,7 @@ void DragAndDrop2D::GetPosLeft(float localX) {
 
 float DragAndDrop2D::GetPosRight() const { return (trnRight != nullptr ? *trnRight : node()).Position().x; }
 
-void DragAndDrop2D::GetPosRight(float localX) {
+void DragAndDrop2D::SetPosRight(float localX) {
   if (trnRight == nullptr) return;
   glm::vec3 p = trnRight->LocalPosition();
   p.x = localX;
@@ -247,11 +248,11 @@ void DragAndDrop2D::LandHopsInside(engine::Tweens& tweens) {
   // A hop onto a fixed position aims at where the position was when it began: grown by the press
   // or carried off, this object would leave the things on their way to it hanging there. They
   // land at once, on the position as it is now, and are saved there.
-  for (ObjectBase* inside : objBase->GetObjectBaseOnlyTrnChild()) {
+  for (ObjectBase* inside : objBase->ObjectsDirectlyInside()) {
     if (inside == nullptr || tweens.Kill(inside->HopTweenId(), /*complete=*/true) == 0) continue;
     const int slot = inside->indexFixedPosition;
     if (inside->parentCache.Get() != objBase || !inside->isFixedWithInteractOther || slot < 0 ||
-        static_cast<std::size_t>(slot) >= objBase->listTranformFixedPosition.size()) {
+        static_cast<std::size_t>(slot) >= objBase->listTransformFixedPosition.size()) {
       continue;
     }
     inside->node().SetPosition(objBase->GetPositionFixed(slot) + inside->offsetFixedPosition);
@@ -340,7 +341,7 @@ bool DragAndDrop2D::DropOnCharacter(engine::Physics2D& physics) {
   if (!isJustRelease || isTriggerBoxNotStand) return false;
   const std::vector<engine::RaycastHit2D> hits =
       physics.RaycastAll(glm::vec2(node().Position()), kDown, raycastDistance, layerCharacter);
-  engine::LogLine() << "DropOnCharacter Length " << hits.size();
+  engine::LogLine() << FixedLog::kDropOnCharacterLength << hits.size();
   if (hits.empty()) {
     isJustRelease = false;
     return false;
@@ -355,7 +356,7 @@ bool DragAndDrop2D::DropOnCharacter(engine::Physics2D& physics) {
 }
 
 void DragAndDrop2D::FixDrop(engine::Physics2D& physics) {
-  engine::LogLine() << "FixDrop";
+  engine::LogLine() << FixedLog::kFixDrop;
   if (engine::CurrentTime().time - static_cast<double>(timeDropping) > kReleaseCheckSeconds) return;
   // Where the finger let go: by now the primary pointer may be another finger, or a new press
   // elsewhere, whose container would pull the object across the room.
@@ -383,7 +384,7 @@ void DragAndDrop2D::FixDrop(engine::Physics2D& physics) {
   }
   if (owner == nullptr) owner = OwnerOfCollider(hits.back().node);
   if (owner == nullptr || owner->dragAndDrop == nullptr) return;
-  engine::LogLine() << "Parrent:" << owner->node().Name();
+  engine::LogLine() << FixedLog::kParent << owner->node().Name();
   if (!owner->dragAndDrop->IsCanDrop(this)) return;
 
   const ObjectInteractWithOther& table = objBase->RoomInteractTable();
@@ -395,11 +396,11 @@ void DragAndDrop2D::FixDrop(engine::Physics2D& physics) {
       int index = objBase->indexFixedPosition;
       if (!owner->IsFixedPositionFree(index)) index = owner->GetIndexNearestPosFixed(node().Position());
       if (index < 0) return;
-      objBase->SetInforParrent(owner, index);
+      objBase->AttachToFixedPosition(owner, index);
       break;
     }
     case EventInteract::InteractSurfacePosition: {
-      engine::Node* container = owner->GetTranformContainChild();
+      engine::Node* container = owner->GetTransformContainChild();
       if (container == nullptr) return;
       objBase->objectData.guidParent = owner->GuidObject();
       node().SetParent(container, /*worldPositionStays=*/true);
@@ -491,7 +492,7 @@ void DragAndDrop2D::Drop(engine::Physics2D& physics) {
           objCacheBase = owner;
           const bool accepts = block ? objBase->RoomInteractTable().IsCanInteract(owner, objBase)
                                      : owner->dragAndDrop != nullptr && owner->dragAndDrop->IsCanDrop(this);
-          if (accepts) StopDrag();
+          if (accepts) ComeToRest();
         }
       }
     }
@@ -509,17 +510,17 @@ void DragAndDrop2D::Drop(engine::Physics2D& physics) {
     return;
   }
   const float velocityY = BodyVelocityY();
-  if (block) engine::LogLine() << "VelocityY" << velocityY;
+  if (block) engine::LogLine() << FixedLog::kVelocityY << velocityY;
   // A fast fall stops only once it is back at the height where the object was picked up.
   if (velocityY < -kFastFallSpeed) {
-    if (position.y <= cachePosYDrag) StopDrag();
+    if (position.y <= cachePosYDrag) ComeToRest();
   } else {
-    StopDrag();
+    ComeToRest();
   }
   FixLowestYDrop();
 }
 
-void DragAndDrop2D::StopDrag() {
+void DragAndDrop2D::ComeToRest() {
   isDropping = false;
   const bool fast = BodyVelocityY() < -kFastFallSpeed;
   ObjectBase* target = objCacheBase.IsValid() ? objCacheBase.Get() : nullptr;
@@ -603,11 +604,11 @@ void DragAndDrop2D::AddForceForObject(float time, glm::vec3 vectorForce) {
 engine::Routine DragAndDrop2D::ThrowRoutine(float time, glm::vec3 vectorForce) {
   SetBodyDynamic();
   if (rig != nullptr) rig->AddImpulse(glm::vec2(vectorForce));
-  objBase->SetActiveCollision(false);
+  objBase->SetOwnCollisionActive(false);
   co_await engine::WaitSeconds(time);
   // Caught in the air: the finger has it now.
   if (isDragging) co_return;
-  objBase->SetActiveCollision(true);
+  objBase->SetOwnCollisionActive(true);
   SetBodyKinematic(false);
   FirstSpawnNewObject();
 }

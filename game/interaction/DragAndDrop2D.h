@@ -106,13 +106,13 @@ class DragAndDrop2D : public engine::Component {
   // World x of the foot markers (the node's own x without them). Setting one moves that marker
   // to the given local x and measures the width again.
   float GetPosLeft() const;
-  void GetPosLeft(float localX);
+  void SetPosLeft(float localX);
   float GetPosRight() const;
-  void GetPosRight(float localX);
+  void SetPosRight(float localX);
   float GetWidth() const { return width; }
   bool IsDropping() const { return isDropping; }
   bool IsDragging() const { return isDragging; }
-  void IsDragging(bool value) { isDragging = value; }
+  void SetIsDragging(bool value) { isDragging = value; }
 
   // --- virtual operations, in their fixed order ---
   // Begins carrying (ignored while the first touch, in the frame it began, is over interface).
@@ -159,7 +159,7 @@ class DragAndDrop2D : public engine::Component {
   // The landing test under the feet.
   void Drop(engine::Physics2D& physics);
   // Comes to rest where it is; in the settle target when that is a container.
-  void StopDrag();
+  void ComeToRest();  // given: StopDrag
   // Below the lowest height: a small hop back onto the band above it.
   void FixLowestYDrop();
   void HopInto(ObjectBase* owner);

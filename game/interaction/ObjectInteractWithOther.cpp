@@ -51,27 +51,26 @@ EventInteract ObjectInteractWithOther::GetInteractObject(ObjectID::ID firstObjec
     if (rule.objID != firstObject) continue;
     const auto& kinds = rule.listObjectIDInteract;
     if (std::find(kinds.begin(), kinds.end(), secondObject) != kinds.end()) return rule.eventInteract;
-    if (rule.isCanInterWithOther) return rule.eventInteractOther;
+    if (rule.isCanInteractWithOther) return rule.eventInteractOther;
   }
   return EventInteract::NotInteractive;
 }
 
-bool ObjectInteractWithOther::IsCanInteract(const ObjectBase* objectbase1, const ObjectBase* objectbase2) const {
-  if (objectbase1 == nullptr || objectbase2 == nullptr) return false;
+bool ObjectInteractWithOther::IsCanInteract(const ObjectBase* host, const ObjectBase* object) const {
+  if (host == nullptr || object == nullptr) return false;
   const auto rule = std::find_if(listInteractWithOther.begin(), listInteractWithOther.end(),
-                                 [&](const InteractWithOther& r) { return r.objID == objectbase1->objectID; });
+                                 [&](const InteractWithOther& r) { return r.objID == host->objectID; });
   if (rule == listInteractWithOther.end()) return true;
   const auto& kinds = rule->listObjectIDInteract;
-  if (std::find(kinds.begin(), kinds.end(), objectbase2->objectID) != kinds.end()) {
-    if (rule->requireObjectNotContainChild && objectbase2->IsContainChildren()) return false;
-    if (rule->requireSelfNotContainChild && objectbase1->IsContainChildren()) return false;
+  if (std::find(kinds.begin(), kinds.end(), object->objectID) != kinds.end()) {
+    if (rule->requireObjectNotContainChild && object->IsContainChildren()) return false;
+    if (rule->requireSelfNotContainChild && host->IsContainChildren()) return false;
     return true;
   }
-  if (!rule->isCanInterWithOther) return false;
+  if (!rule->isCanInteractWithOther) return false;
   // A host that takes one thing at a time and already holds something takes more only while none
   // of what it holds is of its own kind.
-  if (rule->requireSelfNotContainChild && objectbase1->IsContainChildren())
-    return !objectbase1->IsHaveChildTheSameType();
+  if (rule->requireSelfNotContainChild && host->IsContainChildren()) return !host->IsHaveChildTheSameType();
   return true;
 }
 
@@ -111,7 +110,7 @@ engine::Result<ObjectInteractWithOther> ObjectInteractWithOther::FromJson(std::s
     }
     ReadFlag(entry, "requireObjectNotContainChild", rule.requireObjectNotContainChild);
     ReadFlag(entry, "requireSelfNotContainChild", rule.requireSelfNotContainChild);
-    ReadFlag(entry, "isCanInterWithOther", rule.isCanInterWithOther);
+    ReadFlag(entry, "isCanInterWithOther", rule.isCanInteractWithOther);
     table.listInteractWithOther.push_back(std::move(rule));
   }
   return table;

@@ -19,12 +19,12 @@ enum class EventInteract : std::int32_t {
 
 // One rule of the interaction table: what a host kind takes, and how.
 struct InteractWithOther {
-  ObjectID::ID objID = ObjectID::ID::None;                 // the host (container) kind
-  std::vector<ObjectID::ID> listObjectIDInteract;          // kinds it takes
-  EventInteract eventInteract = EventInteract::None;       // how it takes a listed kind
-  bool requireObjectNotContainChild = false;               // a listed kind is refused while it holds something
-  bool requireSelfNotContainChild = false;                 // nothing is taken while the host holds something
-  bool isCanInterWithOther = false;                        // the host also takes kinds not in its list
+  ObjectID::ID objID = ObjectID::ID::None;            // the host (container) kind
+  std::vector<ObjectID::ID> listObjectIDInteract;     // kinds it takes
+  EventInteract eventInteract = EventInteract::None;  // how it takes a listed kind
+  bool requireObjectNotContainChild = false;          // a listed kind is refused while it holds something
+  bool requireSelfNotContainChild = false;            // nothing is taken while the host holds something
+  bool isCanInteractWithOther = false;  // the host also takes kinds not in its list; given: isCanInterWithOther
   EventInteract eventInteractOther = EventInteract::None;  // how it takes those
 };
 
@@ -43,9 +43,9 @@ class ObjectInteractWithOther {
   // its event, else the first such rule that takes any kind gives its other event; NotInteractive
   // when no rule answers.
   EventInteract GetInteractObject(ObjectID::ID firstObject, ObjectID::ID secondObject) const;
-  // Whether `objectbase1` may take `objectbase2`. A kind without a rule takes everything; a null
+  // Whether `host` may take `object`. A kind without a rule takes everything; a null
   // object takes and is taken by nothing.
-  bool IsCanInteract(const ObjectBase* objectbase1, const ObjectBase* objectbase2) const;
+  bool IsCanInteract(const ObjectBase* host, const ObjectBase* object) const;
 
   // Reads the table; an entry that is not a rule object is an error naming it.
   static engine::Result<ObjectInteractWithOther> FromJson(std::string_view text, std::string_view what);

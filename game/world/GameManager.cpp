@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneSingleton.h"
 #include "game/world/CameraPos.h"
+#include "game/world/FixedLogLines.h"
 #include "game/world/ObjectBase.h"
 #include "game/world/SDKManager.h"
 #include "game/world/WorldLinks.h"
@@ -56,7 +57,7 @@ void GameManager::Awake() {
     return;
   }
   SetListenerOn(false);
-  if (!refCharacter.Empty()) asynCharacter = GetEngine().Assets().LoadAsync<engine::TemplateData>(refCharacter.key);
+  if (!refCharacter.Empty()) asyncCharacter = GetEngine().Assets().LoadAsync<engine::TemplateData>(refCharacter.key);
   ReadInteractTable();
   // Changes made shortly before the game goes to the background or closes are written then.
   appListener_ = GetEngine().AddApplicationListener([this](engine::ApplicationEvent event) {
@@ -104,7 +105,7 @@ void GameManager::ReadRoom() {
       ReadSeed();
     }
     if (!isOptionTestData) MergeCarryOver();
-    engine::LogLine() << "Dictionary Loaded:" << dictObjectData.Size();
+    engine::LogLine() << FixedLog::kDictionaryLoaded << dictObjectData.Size();
     return;
   }
 
@@ -162,7 +163,7 @@ void GameManager::MergeCarryOver() {
 }
 
 void GameManager::Start() {
-  engine::LogLine() << "Dictionary Loaded:" << dictObjectData.Size();
+  engine::LogLine() << FixedLog::kDictionaryLoaded << dictObjectData.Size();
   // Objects authored into the scene have put their records in already; only stored or carried
   // records are spawned.
   if (isHaveData || carriedIn_) {
@@ -265,8 +266,8 @@ void GameManager::OnDestroy() {
   if (!engine::SceneSingleton<GameManager>::IsHeldBy(*this)) return;  // a second store that removed itself owns nothing
   Flush();
   GetEngine().RemoveApplicationListener(appListener_);
-  if (asynCharacter.IsValid()) GetEngine().Assets().Release(asynCharacter);
-  asynCharacter = {};
+  if (asyncCharacter.IsValid()) GetEngine().Assets().Release(asyncCharacter);
+  asyncCharacter = {};
   engine::SceneSingleton<GameManager>::Release(*this);
 }
 

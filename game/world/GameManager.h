@@ -2,13 +2,12 @@
 
 #include <cstdint>
 #include <deque>
+#include <glm/glm.hpp>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Color.h"
@@ -68,8 +67,8 @@ class GameManager : public engine::Component {
   // --- fields, in declaration order ---
   bool isOptionTestData = false;  // test mode: no carry-over, no autosave, no loading overlay
   engine::AssetRef refCharacter;  // the character template
-  engine::AssetHandle<engine::TemplateData> asynCharacter;
-  RecordDictionary dictObjectData;  // the room's records by GUID
+  engine::AssetHandle<engine::TemplateData> asyncCharacter;  // given: asynCharacter
+  RecordDictionary dictObjectData;                           // the room's records by GUID
   // Live objects by GUID while the room loads (and objects created after it). Made once with the
   // store and never replaced, so objects that register early are never lost.
   std::unordered_map<std::string, engine::Handle<ObjectBase>> dictAllObject;
@@ -103,11 +102,11 @@ class GameManager : public engine::Component {
 
   // --- properties ---
   bool IsHaveData() const { return isHaveData; }
-  void IsHaveData(bool value) { isHaveData = value; }
+  void SetIsHaveData(bool value) { isHaveData = value; }
   bool IsLoadedAllObject() const { return isLoadedAllObject; }
-  void IsLoadedAllObject(bool value) { isLoadedAllObject = value; }
+  void SetIsLoadedAllObject(bool value) { isLoadedAllObject = value; }
   bool IsChangeData() const { return isChangeData; }
-  void IsChangeData(bool value) { isChangeData = value; }
+  void SetIsChangeData(bool value) { isChangeData = value; }
 
   // Writes the records under the room key and commits now (not the camera, not the change flag).
   void SaveData();
@@ -120,12 +119,12 @@ class GameManager : public engine::Component {
   engine::Routine LoadExpandObject(ObjectID::ID objectID, ObjectData objectData);
   // Spawns a new object during play: at a room position without a parent, else at a position
   // local to the parent's container. Asynchronous; nothing is made when the kind has no template.
-  void CreateNewObject(ObjectID::ID objectID, ObjectBase* objBaseParrent, glm::vec3 position, bool isForce,  // sic
-                       std::string skinName, std::int32_t indexSprite);
+  void CreateNewObject(ObjectID::ID objectID, ObjectBase* host, glm::vec3 position, bool isForce, std::string skinName,
+                       std::int32_t indexSprite);
   // A new character thrown into the room with its three holders. Null, with one log line, while the
   // character template has not finished loading. `isForce` is not used: a new character always falls in.
   ObjectBase* CreateNewCharacter(ObjectID::ID objectID, std::string guidParent, glm::vec3 position, bool isForce,
-                                      std::int32_t characterID);
+                                 std::int32_t characterID);
   void CheckCharacterCalled(const RecordDictionary& dict);
   // Adds a set of records (a character called in with what it holds) and spawns them. Asynchronous.
   void CreateObjectChild(const RecordDictionary& dict);
@@ -190,7 +189,8 @@ class GameManager : public engine::Component {
   engine::Routine CreateObjectChildRoutine(RecordDictionary dict);
   // One record of an object pass: nothing for static records and holders, the waiting dictionary
   // for characters, a started template load for everything else.
-  std::optional<PendingObject> AddMoreObjectPooling(ObjectID::ID objectID, const ObjectData& objectData);
+  std::optional<PendingObject> StartObjectLoad(ObjectID::ID objectID,
+                                               const ObjectData& objectData);  // given: AddMoreObjectPooling
   // Waits for every load of an object pass, then makes the instances in record order.
   engine::Routine FinishObjectPass(std::vector<PendingObject> pending);
   engine::Routine CharacterPass();
@@ -212,9 +212,9 @@ class GameManager : public engine::Component {
 
   std::uint64_t appListener_ = 0;
   ObjectInteractWithOther interactTable_;
-  bool writeBlocked_ = false;      // opened from the seed over unreadable stored text
+  bool writeBlocked_ = false;  // opened from the seed over unreadable stored text
   bool sentCharacterAway_ = false;
-  bool carriedIn_ = false;         // records arrived from another room
+  bool carriedIn_ = false;  // records arrived from another room
   // Where the camera was last seen: a closing scene takes its camera away before its store.
   std::optional<glm::vec2> cameraSeenAt_;
 };

@@ -9,13 +9,14 @@
 #include "engine/core/Guid.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/save/Preferences.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "engine/scene/SceneManager.h"
-#include "engine/physics/Rigidbody2D.h"
 #include "game/interaction/DragAndDrop2D.h"
+#include "game/world/FixedLogLines.h"
 #include "game/world/GameManager.h"
 #include "game/world/ObjectBase.h"
 #include "game/world/SDKManager.h"
@@ -137,21 +138,21 @@ ObjectBase* GameManager::Spawn(const engine::TemplateData& data, const ObjectDat
   return object;
 }
 
-std::optional<GameManager::PendingObject> GameManager::AddMoreObjectPooling(ObjectID::ID objectID,
-                                                                            const ObjectData& objectData) {
+std::optional<GameManager::PendingObject> GameManager::StartObjectLoad(ObjectID::ID objectID,
+                                                                       const ObjectData& objectData) {
   if (objectData.isStaticObject) return std::nullopt;  // authored in the scene, registered by itself
   // An empty GUID is what "no parent" looks like (the reader logged it): a character under it would
   // take every free object for its holders.
   if (objectData.guidObject.empty()) return std::nullopt;
   if (objectID == ObjectID::ID::Player_Obj) {
-    engine::LogLine() << "Load____________Character";
+    engine::LogLine() << FixedLog::kLoadCharacter;
     dictObjectDataWaitLoaded.Set(objectData.guidObject, objectData);
     return std::nullopt;
   }
   // Holders are built with their character.
   if (objectID == ObjectID::ID::None || objectData.indexHandCharacter != ObjectData::kRoleObject) return std::nullopt;
-  engine::LogLine() << "ID:" << ObjectID::NameOrNumber(objectID) << "ObjectID Loaded:" << objectData.guidObject
-                    << "GUID parrent:" << objectData.guidParent;
+  engine::LogLine() << FixedLog::kId << ObjectID::NameOrNumber(objectID) << FixedLog::kObjectIdLoaded
+                    << objectData.guidObject << FixedLog::kGuidParent << objectData.guidParent;
   const std::optional<std::string_view> key = ObjectID::Name(objectID);
   if (!key) {
     // Saved data may name a kind this build does not know: keep the record, spawn nothing.
@@ -210,17 +211,17 @@ std::unordered_map<std::string, std::vector<std::string>> GameManager::HoldersOf
 void GameManager::CreateObject() { Routines().Start(CreateObjectRoutine()); }
 
 engine::Routine GameManager::CreateObjectRoutine() {
-  engine::LogLine() << "Start Loading Time:" << GameTime();
+  engine::LogLine() << FixedLog::kStartLoadingTime << GameTime();
   dictObjectDataWaitLoaded.Clear();
   std::vector<PendingObject> pending;
   for (const RecordDictionary::Entry& entry : dictObjectData) {
-    if (auto p = AddMoreObjectPooling(entry.record.objectID, entry.record)) pending.push_back(std::move(*p));
+    if (auto p = StartObjectLoad(entry.record.objectID, entry.record)) pending.push_back(std::move(*p));
   }
   co_await FinishObjectPass(std::move(pending));
   // Characters are awaited too: their holders must exist before held items and seated characters
   // are put back, or those would land on the floor (and a worn hat would be made twice).
   co_await CharacterPass();
-  engine::LogLine() << "Load All:" << GameTime();
+  engine::LogLine() << FixedLog::kLoadAll << GameTime();
 
   const std::vector<RecordDictionary::Entry> records = dictObjectData.Entries();
   for (const RecordDictionary::Entry& entry : records) RestoreRecord(entry.record);
@@ -236,7 +237,7 @@ void GameManager::RestoreRecord(const ObjectData& record) {
   ObjectBase* object = LiveObject(record.guidObject);
   if (object == nullptr) return;
   if (record.isStaticObject) {
-    object->SetObjectData();
+    object->ApplyRecordedPlace();
     return;
   }
   const std::int32_t role = record.indexHandCharacter;
@@ -247,8 +248,8 @@ void GameManager::RestoreRecord(const ObjectData& record) {
     return;
   }
   if (record.guidParent.empty()) {
-    engine::LogLine() << "ID:" << ObjectID::NameOrNumber(record.objectID);
-    object->SetObjectData();
+    engine::LogLine() << FixedLog::kId << ObjectID::NameOrNumber(record.objectID);
+    object->ApplyRecordedPlace();
     return;
   }
   if (IsHolderRole(role)) return;  // placed with their character
@@ -288,11 +289,11 @@ void GameManager::RestoreRecord(const ObjectData& record) {
     FallToFloor(*object, record);
     return;
   }
-  object->SetObjectData();
+  object->ApplyRecordedPlace();
   // The drop path does not mark slots, so occupied fixed positions would look free after a reload.
   const std::int32_t slot = record.indexPosFixed;
   if (record.fixedWithInteractOther && slot >= 0 &&
-      static_cast<std::size_t>(slot) < parent->listTranformFixedPosition.size()) {
+      static_cast<std::size_t>(slot) < parent->listTransformFixedPosition.size()) {
     auto& used = parent->listIndexFixedPosition;
     if (std::find(used.begin(), used.end(), slot) == used.end()) used.push_back(slot);
   }
@@ -310,7 +311,7 @@ void GameManager::FallToFloor(ObjectBase& object, ObjectData record) {
   }
   object.parentCache.Reset();
   object.SetObjectData(record);
-  object.SetObjectData();
+  object.ApplyRecordedPlace();
   // The dictionary learns the new place as well, so the object does not jump somewhere else on
   // every opening; the room is not marked changed for it.
   if (dictObjectData.Contains(record.guidObject)) dictObjectData.Set(record.guidObject, record);
@@ -325,7 +326,7 @@ engine::Routine GameManager::LoadExpandObject(ObjectID::ID objectID, ObjectData 
 }
 
 engine::Routine GameManager::BuildCharacter(ObjectData objectData, std::vector<std::string> holders) {
-  engine::LogLine() << "Character Data ID:" << objectData.characterID;
+  engine::LogLine() << FixedLog::kCharacterDataId << objectData.characterID;
   if (objectData.characterID < 100) {
     engine::Preferences* prefs = Prefs();
     const std::string createdKey = engine::Concat("CreatedCharacter_", objectData.characterID);
@@ -335,20 +336,20 @@ engine::Routine GameManager::BuildCharacter(ObjectData objectData, std::vector<s
       co_return;
     }
   }
-  if (!asynCharacter.IsDone()) co_await engine::Await(asynCharacter);
-  if (!asynCharacter.Ok()) {
-    engine::LogLine() << "WORLD: no character template (" << asynCharacter.Error() << "); "
-                      << objectData.guidObject << " is not built";
+  if (!asyncCharacter.IsDone()) co_await engine::Await(asyncCharacter);
+  if (!asyncCharacter.Ok()) {
+    engine::LogLine() << "WORLD: no character template (" << asyncCharacter.Error() << "); " << objectData.guidObject
+                      << " is not built";
     isCreatingCharacter = false;
     co_return;
   }
-  ObjectBase* character = Spawn(*asynCharacter.Get(), objectData);
+  ObjectBase* character = Spawn(*asyncCharacter.Get(), objectData);
   if (character == nullptr) {
     isCreatingCharacter = false;
     co_return;
   }
-  if (SDKManager* sdk = SDKManager::OpenIn(GetEngine());
-      sdk != nullptr && !sdk->guidCharacterTransition.empty() && sdk->guidCharacterTransition == objectData.guidObject) {
+  if (SDKManager* sdk = SDKManager::OpenIn(GetEngine()); sdk != nullptr && !sdk->guidCharacterTransition.empty() &&
+                                                         sdk->guidCharacterTransition == objectData.guidObject) {
     sdk->guidCharacterTransition.clear();
     if (character->dragAndDrop != nullptr) character->dragAndDrop->FirstSpawnNewObject();
   }
@@ -373,11 +374,10 @@ engine::Routine GameManager::BuildCharacter(ObjectData objectData, std::vector<s
 
 // --- creating during play ---
 
-void GameManager::CreateNewObject(ObjectID::ID objectID, ObjectBase* objBaseParrent, glm::vec3 position,
-                                  bool isForce, std::string skinName, std::int32_t indexSprite) {
-  Routines().Start(CreateNewObjectRoutine(objectID, engine::Handle<ObjectBase>(objBaseParrent),
-                                          objBaseParrent != nullptr, position, isForce, std::move(skinName),
-                                          indexSprite));
+void GameManager::CreateNewObject(ObjectID::ID objectID, ObjectBase* host, glm::vec3 position, bool isForce,
+                                  std::string skinName, std::int32_t indexSprite) {
+  Routines().Start(CreateNewObjectRoutine(objectID, engine::Handle<ObjectBase>(host), host != nullptr, position,
+                                          isForce, std::move(skinName), indexSprite));
 }
 
 engine::Routine GameManager::CreateNewObjectRoutine(ObjectID::ID objectID, engine::Handle<ObjectBase> parent,
@@ -422,26 +422,26 @@ engine::Routine GameManager::CreateNewObjectRoutine(ObjectID::ID objectID, engin
   if (parentObject != nullptr) {
     // The position is local to the parent's container.
     if (parentObject->SetChild(object, true, false)) {
-      object->SetObjectData();
+      object->ApplyRecordedPlace();
       co_return;
     }
     FallToFloor(*object, record);  // a parent that holds nothing
   }
-  object->SetObjectData();
+  object->ApplyRecordedPlace();
   if (isForce) {
     FallIn(*object, glm::vec2(RandomBetween(-2.0f, 2.0f), 1.0f));
   }
 }
 
 ObjectBase* GameManager::CreateNewCharacter(ObjectID::ID objectID, std::string guidParent, glm::vec3 position,
-                                                 bool isForce, std::int32_t characterID) {
+                                            bool isForce, std::int32_t characterID) {
   (void)isForce;  // a new character is always thrown in
-  if (!asynCharacter.Ok()) {
+  if (!asyncCharacter.Ok()) {
     engine::LogLine() << "WORLD: the character template is not loaded yet; no character " << characterID << " is made";
     isCreatingCharacter = false;
     return nullptr;
   }
-  ObjectBase* character = InstantiateObject(*asynCharacter.Get());
+  ObjectBase* character = InstantiateObject(*asyncCharacter.Get());
   if (character != nullptr && !character->IsCharacter()) {
     engine::Destroy(&character->node());
     character = nullptr;
@@ -457,7 +457,7 @@ ObjectBase* GameManager::CreateNewCharacter(ObjectID::ID objectID, std::string g
   dictAllObject[record.guidObject] = character;
   FallIn(*character, glm::vec2(RandomBetween(-0.5f, 0.5f), 3.0f));
   character->SetObjectData(record);
-  character->SetObjectData();
+  character->ApplyRecordedPlace();
 
   constexpr std::int32_t kRoles[3] = {ObjectData::kRoleFirstHand, ObjectData::kRoleSecondHand, ObjectData::kRoleHead};
   for (std::size_t i = 0; i < 3; ++i) {
@@ -489,7 +489,7 @@ engine::Routine GameManager::CreateObjectChildRoutine(RecordDictionary dict) {
     if (dictObjectData.Set(entry.guid, entry.record)) {
       engine::LogLine() << "WORLD: " << entry.guid << " arrived in " << saveDataKey << " over its old record";
     }
-    if (auto p = AddMoreObjectPooling(entry.record.objectID, entry.record)) pending.push_back(std::move(*p));
+    if (auto p = StartObjectLoad(entry.record.objectID, entry.record)) pending.push_back(std::move(*p));
   }
   co_await FinishObjectPass(std::move(pending));
   if (!dictObjectDataWaitLoaded.Empty()) {
@@ -510,13 +510,13 @@ engine::Routine GameManager::CreateObjectChildRoutine(RecordDictionary dict) {
       ObjectBase* parent = found->second.IsValid() ? found->second.Get() : nullptr;
       if (parent != nullptr && HasRoomPlace(record) && parent->SetChild(object, true, false)) {
         object->SetObjectData(record);
-        object->SetObjectData();
+        object->ApplyRecordedPlace();
       } else {
         FallToFloor(*object, record);
       }
       continue;
     }
-    engine::LogLine() << "ID:" << ObjectID::NameOrNumber(record.objectID);
+    engine::LogLine() << FixedLog::kId << ObjectID::NameOrNumber(record.objectID);
     // Into the middle of the view, with a little scatter, and thrown in.
     glm::vec2 place(posStartObjectSpawn);
     const float dx = RandomBetween(-2.0f, 2.0f);
@@ -530,7 +530,7 @@ engine::Routine GameManager::CreateObjectChildRoutine(RecordDictionary dict) {
     placed.localPosX = place.x;
     placed.localPosY = place.y;
     object->SetObjectData(placed);
-    object->SetObjectData();
+    object->ApplyRecordedPlace();
     dictObjectData.Set(placed.guidObject, placed);
     const float seconds = RandomBetween(0.3f, 0.4f);
     const glm::vec3 force(RandomBetween(-1.0f, 1.0f), 1.0f, 0.0f);

@@ -13,8 +13,9 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/interaction/DragAndDrop2D.h"
-#include "game/world/GameManager.h"
 #include "game/interaction/PrimaryPointer.h"
+#include "game/world/FixedLogLines.h"
+#include "game/world/GameManager.h"
 #include "game/world/WorldLinks.h"
 
 namespace {
@@ -57,53 +58,53 @@ void ObjectBase::WriteRecordThrough() {
   if (store == nullptr) return;
   if (ObjectData* stored = store->dictObjectData.Find(_guidString)) {
     *stored = objectData;
-    store->IsChangeData(true);
+    store->SetIsChangeData(true);
   }
 }
 
-void ObjectBase::IsOn(bool value) {
+void ObjectBase::SetIsOn(bool value) {
   isOn = value;
   objectData.isOn = value;
   WriteRecordThrough();
 }
 
-void ObjectBase::IsFixedWithInteractOther(bool value) {
+void ObjectBase::SetIsFixedWithInteractOther(bool value) {
   isFixedWithInteractOther = value;
   objectData.fixedWithInteractOther = value;
   WriteRecordThrough();
 }
 
-void ObjectBase::IdCharacter(std::int32_t value) {
+void ObjectBase::SetIdCharacter(std::int32_t value) {
   characterID = value;
   objectData.characterID = value;
   WriteRecordThrough();
 }
 
-void ObjectBase::CurrentAnim(std::string value) {
+void ObjectBase::SetCurrentAnim(std::string value) {
   currentAnim = value;
   objectData.currentAnim = std::move(value);
   WriteRecordThrough();
 }
 
-void ObjectBase::SkinName(std::string value) {
+void ObjectBase::SetSkinName(std::string value) {
   skinName = value;
   objectData.skinName = std::move(value);
   WriteRecordThrough();
 }
 
-void ObjectBase::IndexSprite(std::int32_t value) {
+void ObjectBase::SetIndexSprite(std::int32_t value) {
   indexSprite = value;
   objectData.indexSprite = value;
   WriteRecordThrough();
 }
 
-void ObjectBase::IndexFixedPosition(std::int32_t value) {
+void ObjectBase::SetIndexFixedPosition(std::int32_t value) {
   indexFixedPosition = value;
   objectData.indexPosFixed = value;
   WriteRecordThrough();
 }
 
-void ObjectBase::GuidObject(std::string value) {
+void ObjectBase::SetGuidObject(std::string value) {
   _guidString = value;
   objectData.guidObject = std::move(value);
 }
@@ -114,7 +115,7 @@ int ObjectBase::GetNumberChild() const {
   return trnContainChildren == nullptr ? 0 : static_cast<int>(trnContainChildren->ChildCount());
 }
 
-engine::Node* ObjectBase::TranformSpriteRender() const {
+engine::Node* ObjectBase::TransformSpriteRender() const {
   return spriteRender == nullptr ? nullptr : spriteRender->GetNode();
 }
 
@@ -136,7 +137,8 @@ void ObjectBase::OnAwake() {
   if (isStaticObject && objectData.guidObject.empty()) objectData.guidObject = _guidString;
 
   if (!store->IsHaveData()) {
-    if (!isStaticObject && (indexHandCharacter == ObjectData::kRoleCharacter || indexHandCharacter == ObjectData::kRoleObject)) {
+    if (!isStaticObject &&
+        (indexHandCharacter == ObjectData::kRoleCharacter || indexHandCharacter == ObjectData::kRoleObject)) {
       _guidString = engine::NewGuid();
       if (node().Parent() != nullptr) SetOrderLayer(-1);
     }
@@ -203,14 +205,14 @@ void ObjectBase::OnStart() {
 
 void ObjectBase::StartDrag() { ForceDrag(); }
 
-void ObjectBase::InteractSurface(ObjectBase* /*objBaseParrent*/, bool /*isInitStartPos*/) {
-  engine::LogLine() << "Surface";
+void ObjectBase::InteractSurface(ObjectBase* /*host*/, bool /*isInitStartPos*/) {
+  engine::LogLine() << FixedLog::kSurface;
 }
 
 void ObjectBase::StopDrag() {
-  engine::LogLine() << "StopDrag";
+  engine::LogLine() << FixedLog::kStopDrag;
   SavePosObject();
-  ActiveColision(true);
+  SetCollisionActiveBelow(true);
   OnDropped();
 }
 
@@ -261,7 +263,7 @@ void ObjectBase::SetObjectData(const ObjectData& record) {
   currentAnim = record.currentAnim;
 }
 
-void ObjectBase::SetObjectData() {
+void ObjectBase::ApplyRecordedPlace() {
   if (isStaticObject) return;
   const std::int32_t role = objectData.indexHandCharacter;
   if (role == ObjectData::kRoleCharacter || role == ObjectData::kRoleObject) {
@@ -276,7 +278,7 @@ void ObjectBase::SavePosObject() {
   objectData.localPosX = node().LocalPosition().x;
   objectData.localPosY = node().LocalPosition().y;
   store->dictObjectData.Set(_guidString, objectData);
-  store->IsChangeData(true);
+  store->SetIsChangeData(true);
 }
 
 // --- sound ---
@@ -308,7 +310,7 @@ std::vector<ObjectBase*>& ObjectBase::GetChildBaseCanCook() {
   return listObjectCanCook;
 }
 
-std::vector<ObjectBase*> ObjectBase::GetObjectBaseOnlyTrnChild() const {
+std::vector<ObjectBase*> ObjectBase::ObjectsDirectlyInside() const {
   std::vector<ObjectBase*> out;
   if (trnContainChildren == nullptr) return out;
   for (const auto& child : trnContainChildren->Children()) out.push_back(child->GetComponent<ObjectBase>());
@@ -326,8 +328,7 @@ bool ObjectBase::IsContainCharacter() const {
   // These places take any number of characters.
   if (objectID == ObjectID::ID::CarpetAudition || objectID == ObjectID::ID::StadiumFootballField) return false;
   bool found = false;
-  ForEachObjectUnder(trnContainChildren,
-                     [&](ObjectBase& object) { found = found || object.IsCharacter(); });
+  ForEachObjectUnder(trnContainChildren, [&](ObjectBase& object) { found = found || object.IsCharacter(); });
   return found;
 }
 
@@ -342,13 +343,13 @@ void ObjectBase::ChangeSpriteState() {
   isCooked = true;
 }
 
-void ObjectBase::SetActiveCollision(bool isActive) {
+void ObjectBase::SetOwnCollisionActive(bool isActive) {
   if (objCollision != nullptr) objCollision->SetActive(isActive);
 }
 
-void ObjectBase::ActiveColision(bool isActive) {
+void ObjectBase::SetCollisionActiveBelow(bool isActive) {
   for (ObjectBase* object : node().GetComponentsInChildren<ObjectBase>(/*includeInactive=*/true)) {
-    object->SetActiveCollision(isActive);
+    object->SetOwnCollisionActive(isActive);
   }
 }
 
@@ -370,7 +371,7 @@ void ObjectBase::SetOrderLayer(int sortingOrder) {
 
 // --- authoring ---
 
-void ObjectBase::GeneratorNewGUID() { _guidString = engine::NewGuid(); }
+void ObjectBase::GenerateNewGuid() { _guidString = engine::NewGuid(); }
 
 void ObjectBase::SaveObjectDataEditor() {
   objectData.localPosX = node().LocalPosition().x;

@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Color.h"
 #include "engine/core/Object.h"
@@ -60,7 +59,7 @@ class ObjectBase : public engine::Component {
         .Field("prioritizeChildren", &ObjectBase::prioritizeChildren)
         .Field("isHaveMask", &ObjectBase::isHaveMask)
         .Field("objCollision", &ObjectBase::objCollision)
-        .Field("listTranformFixedPosition", &ObjectBase::listTranformFixedPosition)
+        .Field("listTranformFixedPosition", &ObjectBase::listTransformFixedPosition)
         .Field("isHaveStateOnOff", &ObjectBase::isHaveStateOnOff)
         .Field("isOn", &ObjectBase::isOn)
         .Field("isHaveBlock", &ObjectBase::isHaveBlock)
@@ -94,9 +93,9 @@ class ObjectBase : public engine::Component {
   engine::Node* trnContainChildren = nullptr;  // the container node; null for objects that hold nothing
   bool prioritizeChildren = false;
   bool isHaveMask = false;
-  engine::Node* objCollision = nullptr;  // extra touch colliders; may be null
-  std::vector<engine::Node*> listTranformFixedPosition;  // sic
-  std::vector<std::int32_t> listIndexFixedPosition;    // occupied fixed positions (code)
+  engine::Node* objCollision = nullptr;                   // extra touch colliders; may be null
+  std::vector<engine::Node*> listTransformFixedPosition;  // the fixed positions; may be empty
+  std::vector<std::int32_t> listIndexFixedPosition;       // occupied fixed positions (code)
   bool isHaveStateOnOff = false;
   bool isOn = false;
   bool isHaveBlock = false;
@@ -112,11 +111,11 @@ class ObjectBase : public engine::Component {
   std::string currentAnim;
   std::string skinName;
   std::int32_t characterID = -1;
-  engine::Handle<ObjectBase> parentCache;  // the object this one is attached to (code)
-  DragAndDrop2D* dragAndDrop = nullptr;    // on the same node, looked up at creation; may be null
-  float timeStartClick = 0.0f;                      // game time of the last press (code)
-  engine::SortingGroup* sortingGroup = nullptr;     // on the same node, looked up at creation
-  engine::AudioSource* audioSource = nullptr;       // on the same node, looked up at creation
+  engine::Handle<ObjectBase> parentCache;        // the object this one is attached to (code)
+  DragAndDrop2D* dragAndDrop = nullptr;          // on the same node, looked up at creation; may be null
+  float timeStartClick = 0.0f;                   // game time of the last press (code)
+  engine::SortingGroup* sortingGroup = nullptr;  // on the same node, looked up at creation
+  engine::AudioSource* audioSource = nullptr;    // on the same node, looked up at creation
   std::int32_t indexHandCharacter = ObjectData::kRoleObject;
   glm::vec3 flipRight{0.0f, 180.0f, 0.0f};  // Euler degrees when facing right
   glm::vec3 offsetFixedPosition{0.0f};
@@ -126,37 +125,37 @@ class ObjectBase : public engine::Component {
 
   // --- write-through properties ---
   bool IsOn() const { return isOn; }
-  void IsOn(bool value);
+  void SetIsOn(bool value);
   bool IsFixedWithInteractOther() const { return isFixedWithInteractOther; }
-  void IsFixedWithInteractOther(bool value);
+  void SetIsFixedWithInteractOther(bool value);
   std::int32_t IdCharacter() const { return characterID; }
-  void IdCharacter(std::int32_t value);
+  void SetIdCharacter(std::int32_t value);
   const std::string& CurrentAnim() const { return currentAnim; }
-  void CurrentAnim(std::string value);
+  void SetCurrentAnim(std::string value);
   const std::string& SkinName() const { return skinName; }
-  void SkinName(std::string value);
+  void SetSkinName(std::string value);
   std::int32_t IndexSprite() const { return indexSprite; }
-  void IndexSprite(std::int32_t value);
+  void SetIndexSprite(std::int32_t value);
   std::int32_t IndexFixedPosition() const { return indexFixedPosition; }
-  void IndexFixedPosition(std::int32_t value);
+  void SetIndexFixedPosition(std::int32_t value);
 
   // --- properties that set the object only ---
   const std::string& GuidObject() const { return _guidString; }
-  void GuidObject(std::string value);  // the field and the record, never the dictionary
+  void SetGuidObject(std::string value);  // the field and the record, never the dictionary
   bool IsStaticObject() const { return isStaticObject; }
-  void IsStaticObject(bool value) { isStaticObject = value; }
+  void SetIsStaticObject(bool value) { isStaticObject = value; }
   float Weight() const { return weight; }
-  void Weight(float value) { weight = value; }
+  void SetWeight(float value) { weight = value; }
   float CapacityMax() const { return capacityMax; }
-  void CapacityMax(float value) { capacityMax = value; }
+  void SetCapacityMax(float value) { capacityMax = value; }
   bool IsNotInteractive() const { return isNotInteractive; }
-  void IsNotInteractive(bool value) { isNotInteractive = value; }
+  void SetIsNotInteractive(bool value) { isNotInteractive = value; }
   float TimeStartClick() const { return timeStartClick; }
-  void TimeStartClick(float value) { timeStartClick = value; }
+  void SetTimeStartClick(float value) { timeStartClick = value; }
 
   // --- read-only properties; an object without a container node holds nothing ---
   bool IsHaveChildren() const { return isHaveChildren; }
-  engine::Node* GetTranformContainChild() const { return trnContainChildren; }  // sic
+  engine::Node* GetTransformContainChild() const { return trnContainChildren; }  // given: GetTranformContainChild
   bool IsContainChildren() const { return GetNumberChild() > 0; }
   bool IsCanFlip() const { return isCanFlip; }
   bool IsCooked() const { return isCooked; }
@@ -166,7 +165,8 @@ class ObjectBase : public engine::Component {
   bool IsPrioritizeChildren() const { return prioritizeChildren; }
   bool IsHaveStateOnOff() const { return isHaveStateOnOff; }
   bool IsHaveBlock() const { return isHaveBlock; }
-  engine::Node* TranformSpriteRender() const;  // sic; null without a main sprite
+  // Null without a main sprite.
+  engine::Node* TransformSpriteRender() const;  // given: TranformSpriteRender
   const std::vector<std::int32_t>& ListIndexFixedPosition() const { return listIndexFixedPosition; }
   bool IsHaveMask() const { return isHaveMask; }
 
@@ -174,7 +174,7 @@ class ObjectBase : public engine::Component {
   virtual void OnAwake();
   virtual void OnStart();
   virtual void StartDrag();
-  virtual void InteractSurface(ObjectBase* objBaseParrent, bool isInitStartPos);  // sic
+  virtual void InteractSurface(ObjectBase* host, bool isInitStartPos);
   virtual void StopDrag();
   virtual void OnChangeStateDrag();
   virtual void OffChangeStateDrag();
@@ -188,7 +188,7 @@ class ObjectBase : public engine::Component {
   virtual void ActionWhenAddChild() {}
   virtual void ActionWhenRemoveChild() {}
   virtual void ActionWhenBecameChild() {}
-  virtual void ActionWhenRemoveParrent() {}  // sic
+  virtual void ActionWhenRemoveParent() {}  // given: ActionWhenRemoveParrent
   virtual void ChangeWaterColor(engine::Color /*waterColor*/) {}
   virtual void SpawnSeed() {}
   virtual void WaterThePlant() {}
@@ -213,7 +213,7 @@ class ObjectBase : public engine::Component {
   // Takes the record as the object's own and sets the mirrored fields from it; does not move.
   void SetObjectData(const ObjectData& record);
   // Applies the record's place: only free objects and characters move, static objects never.
-  void SetObjectData();
+  void ApplyRecordedPlace();  // given: SetObjectData (without a record)
   // Once the room has loaded: the node's local x and y into the record, the record into the
   // dictionary, the room marked changed. While it loads, nothing (restored places are not changes).
   void SavePosObject();
@@ -224,13 +224,15 @@ class ObjectBase : public engine::Component {
 
   // --- contents of the container node ---
   std::vector<ObjectBase*>& GetChildBaseCanCook();
-  std::vector<ObjectBase*> GetObjectBaseOnlyTrnChild() const;  // null entries for plain children
+  // The children of the container node, null entries for plain children.
+  std::vector<ObjectBase*> ObjectsDirectlyInside() const;  // given: GetObjectBaseOnlyTrnChild
   bool IsHaveChildTheSameType() const;
   bool IsContainCharacter() const;
   ObjectBase* GetItemInside() const;
   void ChangeSpriteState();
-  void SetActiveCollision(bool isActive);
-  void ActiveColision(bool isActive);  // sic; this object and every object below it
+  // The extra touch colliders of this object alone / of this object and every object below it.
+  void SetOwnCollisionActive(bool isActive);    // given: SetActiveCollision
+  void SetCollisionActiveBelow(bool isActive);  // given: ActiveColision
 
   // --- attachment and layering ---
   // World position of fixed position `indexPos` (the object's own position when there is none).
@@ -240,14 +242,14 @@ class ObjectBase : public engine::Component {
   // Attaches a child under the container node (keeping its world position) and records this
   // object as its parent. A drop (and a restored ordinary child) takes the layer order from
   // height, the mask, this object's StopDrag and the add/became-child notifications. A restored
-  // character (isDroping false) is placed as the interaction table says: inside, on the surface
+  // character (isDropping false) is placed as the interaction table says: inside, on the surface
   // (its InteractSurface) or onto a fixed position. Without a container node nothing is attached
   // and the answer is false.
-  bool SetChild(ObjectBase* objBaseChild, bool isDroping, bool isInitStartPos);  // sic
+  bool SetChild(ObjectBase* objBaseChild, bool isDropping, bool isInitStartPos);
   // Snaps this object onto fixed position `indexFixed` of the parent with a short hop; -1 does
   // nothing. The record names the parent before it names the slot, so a save taken during the hop
   // never holds a slot without its parent.
-  void SetInforParrent(ObjectBase* objBaseParrent, int indexFixed);  // sic
+  void AttachToFixedPosition(ObjectBase* host, int indexFixed);  // given: SetInforParrent
   // Reserves the free fixed position nearest to `pos` (within 10 units; the later index of equal
   // distances). With none that near the candidate is index 0; -1 when the candidate is taken or
   // there are no fixed positions.
@@ -272,7 +274,7 @@ class ObjectBase : public engine::Component {
   std::string ParentGuidFromNodes() const;
 
   // --- authoring ---
-  void GeneratorNewGUID();
+  void GenerateNewGuid();  // given: GeneratorNewGUID
   // The node's local x and y and the parent's GUID into the record and the dictionary, without
   // marking the room changed.
   void SaveObjectDataEditor();

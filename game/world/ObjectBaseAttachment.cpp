@@ -15,6 +15,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/interaction/DragAndDrop2D.h"
 #include "game/interaction/ObjectInteractWithOther.h"
+#include "game/world/FixedLogLines.h"
 #include "game/world/ObjectBase.h"
 
 namespace {
@@ -53,27 +54,27 @@ std::string ObjectBase::HopTweenId() const { return engine::Concat("hop:", node(
 // --- fixed positions ---
 
 glm::vec3 ObjectBase::GetPositionFixed(int indexPos) const {
-  if (indexPos < 0 || static_cast<std::size_t>(indexPos) >= listTranformFixedPosition.size() ||
-      listTranformFixedPosition[static_cast<std::size_t>(indexPos)] == nullptr) {
+  if (indexPos < 0 || static_cast<std::size_t>(indexPos) >= listTransformFixedPosition.size() ||
+      listTransformFixedPosition[static_cast<std::size_t>(indexPos)] == nullptr) {
     engine::LogLine() << "WORLD: '" << node().Path() << "' has no fixed position " << indexPos;
     return node().Position();
   }
-  return listTranformFixedPosition[static_cast<std::size_t>(indexPos)]->Position();
+  return listTransformFixedPosition[static_cast<std::size_t>(indexPos)]->Position();
 }
 
 bool ObjectBase::IsFixedPositionFree(int index) const {
-  return index >= 0 && static_cast<std::size_t>(index) < listTranformFixedPosition.size() &&
-         listTranformFixedPosition[static_cast<std::size_t>(index)] != nullptr &&
+  return index >= 0 && static_cast<std::size_t>(index) < listTransformFixedPosition.size() &&
+         listTransformFixedPosition[static_cast<std::size_t>(index)] != nullptr &&
          !Contains(listIndexFixedPosition, index);
 }
 
 int ObjectBase::GetIndexNearestPosFixed(glm::vec3 pos) {
   // Without fixed positions there is no slot 0 to fall back on either.
-  if (listTranformFixedPosition.empty()) return -1;
+  if (listTransformFixedPosition.empty()) return -1;
   int nearest = -1;
   float nearestDistance = std::numeric_limits<float>::infinity();
-  for (std::size_t i = 0; i < listTranformFixedPosition.size(); ++i) {
-    const engine::Node* slot = listTranformFixedPosition[i];
+  for (std::size_t i = 0; i < listTransformFixedPosition.size(); ++i) {
+    const engine::Node* slot = listTransformFixedPosition[i];
     const int index = static_cast<int>(i);
     if (slot == nullptr || Contains(listIndexFixedPosition, index)) continue;
     const float distance = glm::distance(pos, slot->Position());
@@ -89,27 +90,27 @@ int ObjectBase::GetIndexNearestPosFixed(glm::vec3 pos) {
   return candidate;
 }
 
-void ObjectBase::SetInforParrent(ObjectBase* objBaseParrent, int indexFixed) {
-  if (indexFixed == -1 || objBaseParrent == nullptr || objBaseParrent == this) return;
-  engine::Node* container = objBaseParrent->trnContainChildren;
+void ObjectBase::AttachToFixedPosition(ObjectBase* host, int indexFixed) {
+  if (indexFixed == -1 || host == nullptr || host == this) return;
+  engine::Node* container = host->trnContainChildren;
   if (container == nullptr || indexFixed < 0 ||
-      static_cast<std::size_t>(indexFixed) >= objBaseParrent->listTranformFixedPosition.size() ||
+      static_cast<std::size_t>(indexFixed) >= host->listTransformFixedPosition.size() ||
       container->IsChildOf(&node())) {
-    engine::LogLine() << "WORLD: '" << objBaseParrent->node().Path() << "' cannot take '" << node().Path()
+    engine::LogLine() << "WORLD: '" << host->node().Path() << "' cannot take '" << node().Path()
                       << "' on fixed position " << indexFixed;
     return;
   }
   // The parent first: the write-through below puts the whole record into the room.
-  objectData.guidParent = objBaseParrent->_guidString;
-  parentCache = objBaseParrent;
-  IndexFixedPosition(indexFixed);
-  IsFixedWithInteractOther(true);
-  MarkInUse(objBaseParrent->listIndexFixedPosition, indexFixed);
+  objectData.guidParent = host->_guidString;
+  parentCache = host;
+  SetIndexFixedPosition(indexFixed);
+  SetIsFixedWithInteractOther(true);
+  MarkInUse(host->listIndexFixedPosition, indexFixed);
   node().SetParent(container, /*worldPositionStays=*/true);
 
   // The hop aims at the place in the container's own space: a container pressed (it grows a
   // little) or carried off during the hop still gets the thing onto its place.
-  const glm::vec3 world = objBaseParrent->GetPositionFixed(indexFixed) + offsetFixedPosition;
+  const glm::vec3 world = host->GetPositionFixed(indexFixed) + offsetFixedPosition;
   const float distance = glm::distance(glm::vec2(node().Position()), glm::vec2(world));
   const glm::vec3 target = container->InverseTransformPoint(world);
   engine::Tweens* tweens = TweensOf(node());
@@ -120,7 +121,7 @@ void ObjectBase::SetInforParrent(ObjectBase* objBaseParrent, int indexFixed) {
              engine::TweenSpace::Local)
       .SetEase(engine::Ease::Linear)
       .SetId(HopTweenId())
-      .OnComplete([self = engine::Handle<ObjectBase>(this), parent = engine::Handle<ObjectBase>(objBaseParrent)] {
+      .OnComplete([self = engine::Handle<ObjectBase>(this), parent = engine::Handle<ObjectBase>(host)] {
         // Either may be gone by now, and the child may be in a finger or elsewhere again.
         if (!self.IsValid() || !parent.IsValid()) return;
         ObjectBase* child = self.Get();
@@ -135,7 +136,7 @@ void ObjectBase::SetInforParrent(ObjectBase* objBaseParrent, int indexFixed) {
 
 // --- attaching ---
 
-bool ObjectBase::SetChild(ObjectBase* objBaseChild, bool isDroping, bool isInitStartPos) {
+bool ObjectBase::SetChild(ObjectBase* objBaseChild, bool isDropping, bool isInitStartPos) {
   if (objBaseChild == nullptr || objBaseChild == this) return false;
   if (trnContainChildren == nullptr || trnContainChildren->IsChildOf(&objBaseChild->node())) {
     engine::LogLine() << "WORLD: '" << node().Path() << "' has no container for '" << objBaseChild->node().Path()
@@ -145,7 +146,7 @@ bool ObjectBase::SetChild(ObjectBase* objBaseChild, bool isDroping, bool isInitS
   objBaseChild->objectData.guidParent = _guidString;
   objBaseChild->parentCache = this;
   objBaseChild->node().SetParent(trnContainChildren, /*worldPositionStays=*/true);
-  if (isDroping) {
+  if (isDropping) {
     objBaseChild->SetOrderLayer(-1);
     if (isHaveMask) SetMaskForChild(engine::SpriteMaskInteraction::VisibleInsideMask);
     StopDrag();
@@ -157,7 +158,7 @@ bool ObjectBase::SetChild(ObjectBase* objBaseChild, bool isDroping, bool isInitS
   // A character restored into its place: the interaction table says how it sits there.
   const ObjectInteractWithOther& table = RoomInteractTable();
   EventInteract how = table.GetInteractObject(objectID, objBaseChild->objectID);
-  engine::LogLine() << "EventInteract:" << EventInteractName(how);
+  engine::LogLine() << FixedLog::kEventInteract << EventInteractName(how);
   if (how == EventInteract::NotInteractive) how = table.GetInteractObject(objBaseChild->objectID, objectID);
   switch (how) {
     case EventInteract::None:
@@ -165,7 +166,7 @@ bool ObjectBase::SetChild(ObjectBase* objBaseChild, bool isDroping, bool isInitS
       ActionWhenAddChild();
       break;
     case EventInteract::InteractSurfacePosition:
-      engine::LogLine() << "InteractSurfacePosition:Child:" << objBaseChild->node().Name();
+      engine::LogLine() << FixedLog::kInteractSurfaceChild << objBaseChild->node().Name();
       objBaseChild->node().SetParent(trnContainChildren, /*worldPositionStays=*/true);
       ActionWhenAddChild();
       objBaseChild->InteractSurface(this, isInitStartPos);
@@ -175,7 +176,7 @@ bool ObjectBase::SetChild(ObjectBase* objBaseChild, bool isDroping, bool isInitS
       int index = objBaseChild->indexFixedPosition;
       if (!IsFixedPositionFree(index)) index = GetIndexNearestPosFixed(objBaseChild->node().Position());
       if (index >= 0) {
-        objBaseChild->SetInforParrent(this, index);
+        objBaseChild->AttachToFixedPosition(this, index);
         objBaseChild->ActionWhenBecameChild();
       }
       break;
@@ -190,7 +191,7 @@ void ObjectBase::ForceDrag() {
   if (engine::Tweens* tweens = TweensOf(node())) tweens->Kill(HopTweenId());
   SetOrderLayer(1000);
   objectData.guidParent.clear();
-  ActiveColision(false);
+  SetCollisionActiveBelow(false);
   node().SetParent(nullptr, /*worldPositionStays=*/true);
   node().SetLocalEulerAngles(glm::vec3(0.0f));
   const bool hadSlot = indexFixedPosition >= 0;
@@ -198,13 +199,13 @@ void ObjectBase::ForceDrag() {
     parent->ActionWhenRemoveChild();
     if (hadSlot) {
       std::erase(parent->listIndexFixedPosition, indexFixedPosition);
-      IndexFixedPosition(-1);
-      IsFixedWithInteractOther(false);
+      SetIndexFixedPosition(-1);
+      SetIsFixedWithInteractOther(false);
     }
   }
-  if (!hadSlot) engine::LogLine() << "End Start Drag";
+  if (!hadSlot) engine::LogLine() << FixedLog::kEndStartDrag;
   parentCache.Reset();
-  IndexFixedPosition(-1);
+  SetIndexFixedPosition(-1);
 }
 
 ObjectBase* ObjectBase::DropItemInside(bool isDrop) {
@@ -215,7 +216,7 @@ ObjectBase* ObjectBase::DropItemInside(bool isDrop) {
   // sat on is freed here.
   if (child->indexFixedPosition >= 0) {
     std::erase(listIndexFixedPosition, child->indexFixedPosition);
-    child->IsFixedWithInteractOther(false);
+    child->SetIsFixedWithInteractOther(false);
   }
   child->parentCache.Reset();
   child->StartDrag();

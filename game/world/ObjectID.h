@@ -24,7 +24,7 @@ class ObjectID {
     WashingBottle = 7,
     Perfume = 8,
     Cleanser = 9,
-    ShowerGell = 10,  // sic
+    ShowerGell = 10,
     Radio = 11,
     // Bedroom
     Bookshelves = 101,
@@ -77,7 +77,7 @@ class ObjectID {
     // Kitchen
     GasStove = 401,
     CookingPot = 402,
-    PotLit = 403,  // sic
+    PotLit = 403,
     Pan = 404,
     KitchenRack = 405,
     InsulatedGloves = 406,
@@ -128,7 +128,7 @@ class ObjectID {
     BodyBrush = 606,
     Shirt = 607,
     Sit_Toilet_Obj = 608,
-    Bathub_Lie_Obj = 609,  // sic
+    Bathub_Lie_Obj = 609,
     Shoe = 610,
     Hat = 611,
     StairObject = 612,
@@ -218,7 +218,7 @@ class ObjectID {
     SalonCreamJar = 919,
     SalonHairdryer = 920,
     SalonRack = 921,
-    Casher_Sit_Chair = 922,  // sic
+    Casher_Sit_Chair = 922,
     // Stadium
     StadiumCup = 923,
     StadiumHorn = 924,
@@ -268,14 +268,14 @@ class ObjectID {
     ClassMicroScope = 1024,
     ClassPendulum = 1025,
     ClassGen = 1026,
-    ClassStoneIntrusment = 1027,  // sic
+    ClassStoneIntrusment = 1027,
     ClassStickMusic = 1028,
     ClassCandle = 1029,
     ClassStickTeach = 1030,
     ClassTivi = 1031,
     ClassBag = 1032,
     ClassRuler = 1033,
-    ClassCaculator = 1034,  // sic
+    ClassCaculator = 1034,
     ClassNoteBook = 1035,
     ClassPencilCase = 1036,
     ClassChalkBox = 1037,

@@ -13,7 +13,6 @@
 #include "engine/scene/SceneSingleton.h"
 #include "game/world/GameManager.h"
 
-
 namespace {
 
 constexpr const char* kFirstRoom = "GameRoom1";
@@ -30,7 +29,9 @@ std::optional<std::string> ReadTextAsset(engine::Engine& engine, const std::stri
 
 }  // namespace
 
-SDKManager* SDKManager::OpenIn(const engine::Engine& engine) { return engine::SceneSingleton<SDKManager>::OpenIn(engine); }
+SDKManager* SDKManager::OpenIn(const engine::Engine& engine) {
+  return engine::SceneSingleton<SDKManager>::OpenIn(engine);
+}
 
 engine::Engine& SDKManager::GetEngine() const { return node().GetScene()->GetEngine(); }
 
@@ -45,9 +46,7 @@ void SDKManager::Awake() {
   GetEngine().DontDestroyOnLoad(&node());
 }
 
-void SDKManager::OnDestroy() {
-  engine::SceneSingleton<SDKManager>::Release(*this);
-}
+void SDKManager::OnDestroy() { engine::SceneSingleton<SDKManager>::Release(*this); }
 
 void SDKManager::SeedRooms() {
   engine::Preferences* prefs = GetEngine().FindModule<engine::Preferences>();
@@ -132,7 +131,7 @@ bool SDKManager::MergePack(const char* flagKey, const char* assetKey) {
   }
   if (roomIsOpen) {
     live->dictObjectData = std::move(room);
-    live->IsChangeData(true);
+    live->SetIsChangeData(true);
     live->SaveData();
   } else {
     prefs->Secure().SetString(kFirstRoom, room.ToJson());
@@ -144,10 +143,10 @@ bool SDKManager::MergePack(const char* flagKey, const char* assetKey) {
   return true;
 }
 
-void SDKManager::AppearEffect(glm::vec3 postion) {
-  engine::ParticleEmitter* effect = effectDissapear.Get();
+void SDKManager::AppearEffect(glm::vec3 position) {
+  engine::ParticleEmitter* effect = effectDisappear.Get();
   if (effect == nullptr) return;
   effect->Stop();
-  effect->node().SetPosition(postion);
+  effect->node().SetPosition(position);
   effect->Play();
 }

@@ -1,9 +1,8 @@
 #pragma once
 
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Object.h"
 #include "engine/render/ParticleEmitter.h"
@@ -27,15 +26,16 @@ class SDKManager : public engine::Component {
 
   template <class Self>
   static void Describe(engine::FieldTable<Self>& t) {
-    t.Field("effectDissapear", &SDKManager::effectDissapear);
+    t.Field("effectDissapear", &SDKManager::effectDisappear);
   }
 
   bool moveCameraToStartPos = false;  // the next room opens at its start camera position
   bool MoveCameraToStartPos() const { return moveCameraToStartPos; }
-  void MoveCameraToStartPos(bool value) { moveCameraToStartPos = value; }
+  void SetMoveCameraToStartPos(bool value) { moveCameraToStartPos = value; }
   RecordDictionary dictObjectChangeScene;  // the carry-over: records travelling to the next room
   std::string guidCharacterTransition;     // the character arriving by a stair or door
-  engine::Handle<engine::ParticleEmitter> effectDissapear;  // sic; the puff where a gift box bursts
+  engine::Handle<engine::ParticleEmitter>
+      effectDisappear;  // the puff where a gift box bursts; authored as "effectDissapear"
   bool isLoadScene = false;
 
   // Merge a pack into "GameRoom1" once. A pack record whose GUID the room has already is skipped
@@ -43,7 +43,7 @@ class SDKManager : public engine::Component {
   // again; the flag is set only once the room is committed. True when this call merged the pack.
   bool GetLunarPackFree();
   bool GetLunarPremium();
-  void AppearEffect(glm::vec3 postion);  // sic
+  void AppearEffect(glm::vec3 position);
 
   // A character has been sent out of a room and no room has taken it yet. Another character may
   // not leave meanwhile, or the first one's records would be lost.

@@ -255,7 +255,7 @@ class HostileInputTest : public worldtest::WorldFixture, public ::testing::WithP
     ASSERT_NE(object, nullptr);
     ASSERT_NE(Live(parent), nullptr);
     EXPECT_EQ(object->parentCache.Get(), Live(parent));
-    EXPECT_EQ(object->node().Parent(), Live(parent)->GetTranformContainChild());
+    EXPECT_EQ(object->node().Parent(), Live(parent)->GetTransformContainChild());
   }
   // Not spawned, and its record is in the room as it was read.
   void ExpectKeptButNotSpawned(const std::string& guid, const ObjectData& record) {
@@ -317,8 +317,8 @@ void HostileInputTest::ExpectSaneRoom() {
     }
     ASSERT_NE(cached, nullptr) << guid << " names " << parent << " but hangs nowhere";
     EXPECT_EQ(cached->GuidObject(), parent) << guid;
-    ASSERT_NE(cached->GetTranformContainChild(), nullptr) << guid;
-    EXPECT_TRUE(object->node().IsChildOf(cached->GetTranformContainChild())) << guid;
+    ASSERT_NE(cached->GetTransformContainChild(), nullptr) << guid;
+    EXPECT_TRUE(object->node().IsChildOf(cached->GetTransformContainChild())) << guid;
   }
 }
 
@@ -363,7 +363,7 @@ void HostileInputTest::ExpectKeptAside(Kept kept, const std::string& keyBefore, 
 void HostileInputTest::ExpectItGoesOnSaving(Opens opens, Kept kept) {
   ObjectBase* lamp = Live(kLamp);
   ASSERT_NE(lamp, nullptr);
-  lamp->IsOn(true);
+  lamp->SetIsOn(true);
   Advance(3);
   // What was written holds the records as they are now, word for word.
   const RecordDictionary& room = Store().dictObjectData;

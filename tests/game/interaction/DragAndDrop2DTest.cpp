@@ -120,7 +120,7 @@ TEST_F(DragAndDrop2DTest, AClosedCupboardLetsThingsFallPastAnOpenOneKeepsThem) {
   ObjectBase* inside = ObjectAt("Cupboard/Inside");
   for (const bool open : {false, true}) {
     SCOPED_TRACE(open ? "open" : "closed");
-    inside->IsOn(open);
+    inside->SetIsOn(open);
     ObjectBase* brush = Put("Toothbrush", {3.0f, -4.6f, 0.0f});
     engine::LogCapture log;
     // Let go inside the cupboard with the finger on its shelf: the blocking area decides, not
@@ -130,7 +130,7 @@ TEST_F(DragAndDrop2DTest, AClosedCupboardLetsThingsFallPastAnOpenOneKeepsThem) {
     EXPECT_FALSE(log.Contains("Parrent:")) << "the release-time check does not run over a blocking area";
     if (open) {
       EXPECT_EQ(brush->parentCache.Get(), inside);
-      EXPECT_EQ(brush->node().Parent(), inside->GetTranformContainChild());
+      EXPECT_EQ(brush->node().Parent(), inside->GetTransformContainChild());
       EXPECT_GT(At(*brush).y, -2.2f);
       EXPECT_LE(At(*brush).y, -2.0f) << "on the shelf";
       EXPECT_EQ(Store().dictObjectData.Find(brush->GuidObject())->guidParent, interactiontest::kInsideGuid);
@@ -149,7 +149,7 @@ TEST_F(DragAndDrop2DTest, ABlockingAreaWithoutAnOwnerCountsAsClosed) {
   shutter->SetLayer(DragAndDrop2D::kLayerBlock);
   shutter->SetLocalPosition({0.0f, 1.3f, 0.0f});
   shutter->AddComponent<engine::BoxCollider2D>()->SetTrigger(true);
-  ObjectAt("Cupboard/Inside")->IsOn(true);
+  ObjectAt("Cupboard/Inside")->SetIsOn(true);
 
   ObjectBase* brush = Put("Toothbrush", {-2.0f, -4.6f, 0.0f});
   Press({-2.0f, -4.3f});
@@ -252,7 +252,7 @@ TEST_F(DragAndDrop2DTest, AnObjectTooHeavyForAnEmptyBoxFallsPastIt) {
   OpenPlayRoom();
   ObjectBase* box = Put("Basket", {1.5f, -4.2f, 0.0f});
   ObjectBase* brush = Put("Toothbrush", {-1.0f, -4.8f, 0.0f});
-  brush->Weight(1.5f);  // the box takes at most 1
+  brush->SetWeight(1.5f);  // the box takes at most 1
   Drag({-1.0f, -4.5f}, {1.5f, -3.9f});
   UntilSettled(*brush);
   EXPECT_EQ(brush->parentCache.Get(), nullptr);
@@ -308,7 +308,7 @@ TEST_F(DragAndDrop2DTest, WhatAContainerTakes) {
     host.isHaveBlock = c.setup.blocking;
     host.isOn = c.setup.on;
     host.isHaveChildren = c.setup.container;
-    c.object->Weight(c.setup.weight);
+    c.object->SetWeight(c.setup.weight);
     if (c.setup.holdsCharacter) {
       ASSERT_TRUE(host.SetChild(first, true, false));
     } else if (first->parentCache.Get() == &host) {
@@ -355,7 +355,7 @@ TEST_F(DragAndDrop2DTest, LetGoOverABoxWithoutARuleAnObjectHopsInside) {
   UntilSettled(*brush);
   EXPECT_TRUE(log.Contains("Parrent:Basket"));
   EXPECT_EQ(brush->parentCache.Get(), box);
-  EXPECT_EQ(brush->node().Parent(), box->GetTranformContainChild());
+  EXPECT_EQ(brush->node().Parent(), box->GetTransformContainChild());
   const glm::vec3 local = brush->node().LocalPosition();
   EXPECT_GE(local.y, 0.1f) << "not below the box's top marker";
   EXPECT_EQ(brush->sortingGroup->SortingOrder(), ObjectBase::LayerOrderFromHeight(local.y));

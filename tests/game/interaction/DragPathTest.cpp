@@ -70,7 +70,7 @@ TEST_F(DragPathTest, WhatAChildPutAwayIsFoundThereTheNextDay) {
   ASSERT_NE(brush, nullptr);
   ASSERT_NE(book, nullptr);
   EXPECT_EQ(brush->parentCache.Get(), box);
-  EXPECT_EQ(brush->node().Parent(), box->GetTranformContainChild());
+  EXPECT_EQ(brush->node().Parent(), box->GetTransformContainChild());
   EXPECT_EQ(brush->node().LocalPosition().x, brushPlace.x);
   EXPECT_EQ(brush->node().LocalPosition().y, brushPlace.y);
   EXPECT_EQ(brush->sortingGroup->SortingOrder(), brushOrder);

@@ -44,8 +44,8 @@ struct TestChild : ObjectBase {
     ObjectBase::Describe(t);
   }
   void ActionWhenBecameChild() override { ++becameChild; }
-  void InteractSurface(ObjectBase* objBaseParrent, bool isInitStartPos) override {
-    ObjectBase::InteractSurface(objBaseParrent, isInitStartPos);
+  void InteractSurface(ObjectBase* host, bool isInitStartPos) override {
+    ObjectBase::InteractSurface(host, isInitStartPos);
     ++surfaces;
   }
 };

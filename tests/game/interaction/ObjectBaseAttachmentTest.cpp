@@ -59,17 +59,17 @@ TEST_F(ObjectBaseAttachmentTest, SnappingOntoASlotRecordsTheParentBeforeTheSlotA
   auto* shelf = dynamic_cast<TestContainer*>(Put("Bookshelves", {0.0f, -3.5f, 0.0f}));
   auto* pillow = dynamic_cast<TestChild*>(Put("Pillow1", {3.0f, -4.6f, 0.0f}));
   pillow->offsetFixedPosition = {0.0f, 0.1f, 0.0f};
-  pillow->SetInforParrent(shelf, -1);
+  pillow->AttachToFixedPosition(shelf, -1);
   EXPECT_EQ(pillow->parentCache.Get(), nullptr) << "-1 does nothing";
 
-  pillow->SetInforParrent(shelf, 2);
+  pillow->AttachToFixedPosition(shelf, 2);
   // Whatever is saved from now on names the parent with the slot.
   const ObjectData& record = RecordOf(*pillow);
   EXPECT_EQ(record.guidParent, shelf->GuidObject());
   EXPECT_EQ(record.indexPosFixed, 2);
   EXPECT_TRUE(record.fixedWithInteractOther);
   EXPECT_EQ(shelf->ListIndexFixedPosition(), std::vector<std::int32_t>{2});
-  EXPECT_EQ(pillow->node().Parent(), shelf->GetTranformContainChild());
+  EXPECT_EQ(pillow->node().Parent(), shelf->GetTransformContainChild());
   EXPECT_EQ(shelf->added, 0) << "told when the hop ends";
 
   Advance(0.8);
@@ -86,7 +86,7 @@ TEST_F(ObjectBaseAttachmentTest, AHopOntoASlotLandsOnItEvenIfTheShelfMovesOrGrow
   OpenPlayRoom();
   auto* shelf = dynamic_cast<TestContainer*>(Put("Bookshelves", {0.0f, -3.5f, 0.0f}));
   auto* pillow = dynamic_cast<TestChild*>(Put("Pillow1", {3.0f, -4.6f, 0.0f}));
-  pillow->SetInforParrent(shelf, 1);
+  pillow->AttachToFixedPosition(shelf, 1);
   Advance(0.1);
   // Mid-hop the shelf is pressed (it grows) and pushed along.
   shelf->node().SetLocalScale(glm::vec3(1.05f));
@@ -111,7 +111,7 @@ TEST_F(ObjectBaseAttachmentTest, AHopOntoASlotEndsQuietlyWhenItsObjectsAreGoneOr
     SCOPED_TRACE(c.name);
     auto* shelf = dynamic_cast<TestContainer*>(Put("Bookshelves", {0.0f, -3.5f, 0.0f}));
     auto* pillow = dynamic_cast<TestChild*>(Put("Pillow1", {3.0f, -4.6f, 0.0f}));
-    pillow->SetInforParrent(shelf, 1);
+    pillow->AttachToFixedPosition(shelf, 1);
     Frames(3);
     if (c.parentGoes) {
       pillow->node().SetParent(nullptr);  // it stays in the room
@@ -142,8 +142,8 @@ TEST_F(ObjectBaseAttachmentTest, PickingUpAChildFromASlotFreesTheSlot) {
   auto* shelf = dynamic_cast<TestContainer*>(Put("Bookshelves", {0.0f, -3.5f, 0.0f}));
   ObjectBase* book = Put("Book", {3.0f, -4.6f, 0.0f});
   ObjectBase* other = Put("Book", {4.0f, -4.6f, 0.0f});
-  book->SetInforParrent(shelf, 2);
-  other->SetInforParrent(shelf, 0);
+  book->AttachToFixedPosition(shelf, 2);
+  other->AttachToFixedPosition(shelf, 0);
   Advance(0.8);
   ASSERT_EQ(shelf->ListIndexFixedPosition(), (std::vector<std::int32_t>{2, 0}));
 
@@ -196,7 +196,7 @@ TEST_F(ObjectBaseAttachmentTest, TakingOutTheFirstChild) {
   EXPECT_EQ(shelf->removed, 0);
 
   ObjectBase* book = Put("Book", {3.0f, -4.6f, 0.0f});
-  book->SetInforParrent(shelf, 1);
+  book->AttachToFixedPosition(shelf, 1);
   Advance(0.8);
   EXPECT_EQ(shelf->DropItemInside(true), book);
   EXPECT_TRUE(shelf->ListIndexFixedPosition().empty()) << "the slot it sat on is free";
@@ -245,7 +245,7 @@ TEST_F(ObjectBaseAttachmentTest, ARestoredChildIsPlacedAsTheTableSays) {
     EXPECT_TRUE(log.Contains(c.answer));
     Advance(0.8);
     EXPECT_EQ(pillow->parentCache.Get(), host);
-    EXPECT_EQ(pillow->node().Parent(), host->GetTranformContainChild());
+    EXPECT_EQ(pillow->node().Parent(), host->GetTransformContainChild());
     EXPECT_EQ(pillow->IndexFixedPosition(), c.slot);
     if (c.slot >= 0) {
       EXPECT_NEAR(pillow->node().Position().x, host->GetPositionFixed(c.slot).x, 1e-5f);
@@ -265,7 +265,7 @@ TEST_F(ObjectBaseAttachmentTest, ARestoredChildIsPlacedAsTheTableSays) {
   EXPECT_TRUE(log.Contains("EventInteract:NotInteractive"));
   EXPECT_EQ(box->added, 1);
   EXPECT_EQ(book->IndexFixedPosition(), -1);
-  EXPECT_EQ(book->node().Parent(), box->GetTranformContainChild());
+  EXPECT_EQ(book->node().Parent(), box->GetTransformContainChild());
 }
 
 }  // namespace

@@ -14,7 +14,7 @@ InteractWithOther Rule(ID host, std::vector<ID> kinds, EventInteract event, bool
   rule.objID = host;
   rule.listObjectIDInteract = std::move(kinds);
   rule.eventInteract = event;
-  rule.isCanInterWithOther = takesOthers;
+  rule.isCanInteractWithOther = takesOthers;
   rule.eventInteractOther = other;
   return rule;
 }
@@ -61,12 +61,12 @@ TEST(ObjectInteractWithOther, ReadsItsRulesAndRefusesWhatItCannotRead) {
   EXPECT_EQ(shelf.eventInteract, EventInteract::FixedPosition);
   EXPECT_TRUE(shelf.requireObjectNotContainChild);
   EXPECT_TRUE(shelf.requireSelfNotContainChild);
-  EXPECT_TRUE(shelf.isCanInterWithOther);
+  EXPECT_TRUE(shelf.isCanInteractWithOther);
   EXPECT_EQ(shelf.eventInteractOther, EventInteract::InteractSurfacePosition);
   const InteractWithOther& box = table->listInteractWithOther[1];
   EXPECT_TRUE(box.listObjectIDInteract.empty());
   EXPECT_EQ(box.eventInteract, EventInteract::None);
-  EXPECT_FALSE(box.isCanInterWithOther);
+  EXPECT_FALSE(box.isCanInteractWithOther);
 
   const struct {
     const char* name;
@@ -158,7 +158,8 @@ TEST_F(ObjectInteractWithOtherRoomTest, TheRoomReadsItsTable) {
   OpenPlayRoom();
   const auto& rules = GameManager::InteractTableIn(Eng()).listInteractWithOther;
   ASSERT_EQ(rules.size(), 1u);
-  EXPECT_EQ(GameManager::InteractTableIn(Eng()).GetInteractObject(ID::Bookshelves, ID::Book), EventInteract::FixedPosition);
+  EXPECT_EQ(GameManager::InteractTableIn(Eng()).GetInteractObject(ID::Bookshelves, ID::Book),
+            EventInteract::FixedPosition);
 }
 
 }  // namespace

@@ -67,9 +67,9 @@ std::optional<std::string> AwayFromHost(const ObjectBase& object) {
   const glm::vec2 at(object.node().Position());
   const int slot = object.indexFixedPosition;
   if (object.isFixedWithInteractOther && slot >= 0 &&
-      static_cast<std::size_t>(slot) < host->listTranformFixedPosition.size() &&
-      host->listTranformFixedPosition[static_cast<std::size_t>(slot)] != nullptr) {
-    const glm::vec2 place(host->listTranformFixedPosition[static_cast<std::size_t>(slot)]->Position());
+      static_cast<std::size_t>(slot) < host->listTransformFixedPosition.size() &&
+      host->listTransformFixedPosition[static_cast<std::size_t>(slot)] != nullptr) {
+    const glm::vec2 place(host->listTransformFixedPosition[static_cast<std::size_t>(slot)]->Position());
     const float slack = 2.0f * glm::length(object.offsetFixedPosition) + 0.01f;
     if (glm::distance(at, place) > slack) {
       return RoomInvariants::Describe(object) + " takes fixed position " + std::to_string(slot) + " of " +

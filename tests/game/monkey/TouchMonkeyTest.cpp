@@ -205,7 +205,7 @@ ObjectBase* FreeObject(engine::Engine& engine, const ObjectBase* other = nullptr
 // A container of the room that `object` is not part of.
 ObjectBase* Host(engine::Engine& engine, const ObjectBase& object) {
   for (ObjectBase* host : RoomInvariants::LiveObjects(engine)) {
-    if (!host->isHaveChildren || host->GetTranformContainChild() == nullptr || host->dragAndDrop == nullptr) continue;
+    if (!host->isHaveChildren || host->GetTransformContainChild() == nullptr || host->dragAndDrop == nullptr) continue;
     if (host->node().IsChildOf(&object.node()) || object.node().IsChildOf(&host->node())) continue;
     return host;
   }
@@ -226,7 +226,7 @@ TEST(RoomInvariants, EachRuleCatchesTheFaultItIsFor) {
       {"two objects under one GUID",
        [](House& h, RoomInvariants&, ObjectBase& a, ObjectBase& b) {
          h.Store().dictObjectData.Remove(b.GuidObject());
-         b.GuidObject(a.GuidObject());
+         b.SetGuidObject(a.GuidObject());
        },
        false, "two live objects share one GUID"},
       {"a record naming a parent that is not in the room",
@@ -259,8 +259,8 @@ TEST(RoomInvariants, EachRuleCatchesTheFaultItIsFor) {
        [](House& h, RoomInvariants&, ObjectBase& a, ObjectBase&) {
          ObjectBase* host = Host(h.Eng(), a);
          ASSERT_NE(host, nullptr);
-         if (host->listTranformFixedPosition.empty()) {
-           host->listTranformFixedPosition.push_back(host->GetTranformContainChild());
+         if (host->listTransformFixedPosition.empty()) {
+           host->listTransformFixedPosition.push_back(host->GetTransformContainChild());
          }
          ASSERT_TRUE(host->SetChild(&a, true, false));
          a.isFixedWithInteractOther = true;

@@ -59,14 +59,14 @@ TEST_F(GameManagerTest, AutosaveWritesAfterAQuietSpellAtOnceAndThenOncePerInterv
   EXPECT_EQ(Committed("GameRoom1"), original) << "nothing changed, nothing is written";
   EXPECT_FALSE(Committed("CameraGameRoom1").has_value());
 
-  Live(brush.guidObject)->IsOn(true);  // second 10
+  Live(brush.guidObject)->SetIsOn(true);  // second 10
   Frames(1);
   EXPECT_TRUE(CommittedRoom("GameRoom1").Find(brush.guidObject)->isOn) << "written on the next frame";
   EXPECT_EQ(Committed("CameraGameRoom1"), R"({"localPosX":0,"localPosY":0})");
   EXPECT_FALSE(store.IsChangeData());
 
   Advance(10.5 - Eng().GetTime().time);
-  Live(brush.guidObject)->IndexSprite(3);  // second 10.5
+  Live(brush.guidObject)->SetIndexSprite(3);  // second 10.5
   Advance(11.9 - Eng().GetTime().time);
   EXPECT_EQ(CommittedRoom("GameRoom1").Find(brush.guidObject)->indexSprite, 0) << "at most once per interval";
   Advance(12.1 - Eng().GetTime().time);
@@ -77,7 +77,7 @@ TEST_F(GameManagerTest, SaveDataWritesTheRecordsAtOnceAndNothingElse) {
   GameManager& store = OpenRoom("GameRoom1", WithNodes(R"({"name": "Brush", "components": [
       {"type": "ObjectBase", "fields": {"objectID": 1}}]})"));
   Frames(1);
-  store.IsChangeData(true);
+  store.SetIsChangeData(true);
   store.SaveData();
   EXPECT_EQ(CommittedRoom("GameRoom1").Size(), 1u);
   EXPECT_TRUE(store.IsChangeData()) << "the autosave still owes its write";
@@ -92,8 +92,8 @@ TEST_F(GameManagerTest, TestModeNeitherSavesNorTakesCarriedRecordsAndNotifiesAtO
   RoomOptions room = WithSdk(R"({"name": "Brush", "components": [{"type": "ObjectBase", "fields": {"objectID": 1}}]})");
   room.storeFields = R"("isOptionTestData": true)";
   OpenRoom("GameRoom1", WithSdk());  // the run-long instance first
-  SDKManager::OpenIn(Eng())->dictObjectChangeScene.Set("aaaaaaaa-0000-4000-8000-00000000000a",
-                                              Record(ID::Toothbrush, 1, 1, "", "aaaaaaaa-0000-4000-8000-00000000000a"));
+  SDKManager::OpenIn(Eng())->dictObjectChangeScene.Set(
+      "aaaaaaaa-0000-4000-8000-00000000000a", Record(ID::Toothbrush, 1, 1, "", "aaaaaaaa-0000-4000-8000-00000000000a"));
   loadDone = 0;
   GameManager& store = OpenRoom("GameRoom2", room);
   EXPECT_TRUE(store.dictObjectData.Empty()) << "no carry-over in test mode";
@@ -102,8 +102,8 @@ TEST_F(GameManagerTest, TestModeNeitherSavesNorTakesCarriedRecordsAndNotifiesAtO
   EXPECT_EQ(notified, 1);
   EXPECT_EQ(loadDone, 0);
 
-  ActiveScene().Find("Brush")->GetComponent<ObjectBase>()->IsOn(true);
-  store.IsChangeData(true);
+  ActiveScene().Find("Brush")->GetComponent<ObjectBase>()->SetIsOn(true);
+  store.SetIsChangeData(true);
   Advance(5);
   EXPECT_FALSE(Committed("GameRoom2").has_value());
   EXPECT_EQ(notified, 1);
@@ -157,7 +157,7 @@ TEST_F(GameManagerTest, TheCameraComesBackWhereItWas) {
     }
     ASSERT_TRUE(Secure().Save().ok());
     GameManager& store = OpenRoom("GameRoom1", WithSdk(controller));
-    SDKManager::OpenIn(Eng())->MoveCameraToStartPos(c.toStart);
+    SDKManager::OpenIn(Eng())->SetMoveCameraToStartPos(c.toStart);
     Frames(1);
     const engine::Camera* camera = store.RoomCamera();
     glm::vec3 expected = c.expected;
@@ -332,7 +332,7 @@ TEST_F(GameManagerTest, UnsavedChangesAreWrittenWhenTheRoomClosesOrTheGameGoesAw
     OpenRoom("GameRoom1", options);
     UntilLoaded();
     Advance(3);
-    Live(brush.guidObject)->IsOn(true);  // well inside the autosave interval
+    Live(brush.guidObject)->SetIsOn(true);  // well inside the autosave interval
     c.end();
     EXPECT_EQ(CommittedRoom("GameRoom1").Find(brush.guidObject)->isOn, c.written);
     EXPECT_EQ(Committed("CameraGameRoom1").has_value(), c.written);
@@ -358,7 +358,7 @@ TEST_F(GameManagerTest, AnUnreadableRoomOpensFromItsSeedAndKeepsItsTextUntilItCh
   store.SaveData();
   EXPECT_EQ(Committed("GameRoom1"), broken);
 
-  Live(seeded.guidObject)->IsOn(true);
+  Live(seeded.guidObject)->SetIsOn(true);
   Frames(1);
   EXPECT_TRUE(CommittedRoom("GameRoom1").Find(seeded.guidObject)->isOn);
 }

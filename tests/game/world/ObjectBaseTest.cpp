@@ -56,28 +56,31 @@ TEST_F(ObjectBaseTest, WriteThroughPropertiesStoreTheWholeRecordAndMarkTheRoom) 
     std::function<void(ObjectBase&)> setNew;
     std::function<bool(const ObjectBase&, const ObjectData&)> holdsNew;
   } cases[] = {
-      {"IsOn", [](ObjectBase& o) { o.IsOn(o.IsOn()); }, [](ObjectBase& o) { o.IsOn(true); },
+      {"IsOn", [](ObjectBase& o) { o.SetIsOn(o.IsOn()); }, [](ObjectBase& o) { o.SetIsOn(true); },
        [](const ObjectBase& o, const ObjectData& r) { return o.isOn && r.isOn; }},
-      {"IsFixedWithInteractOther", [](ObjectBase& o) { o.IsFixedWithInteractOther(o.IsFixedWithInteractOther()); },
-       [](ObjectBase& o) { o.IsFixedWithInteractOther(true); },
+      {"IsFixedWithInteractOther", [](ObjectBase& o) { o.SetIsFixedWithInteractOther(o.IsFixedWithInteractOther()); },
+       [](ObjectBase& o) { o.SetIsFixedWithInteractOther(true); },
        [](const ObjectBase& o, const ObjectData& r) { return o.isFixedWithInteractOther && r.fixedWithInteractOther; }},
-      {"IdCharacter", [](ObjectBase& o) { o.IdCharacter(o.IdCharacter()); }, [](ObjectBase& o) { o.IdCharacter(7); },
+      {"IdCharacter", [](ObjectBase& o) { o.SetIdCharacter(o.IdCharacter()); },
+       [](ObjectBase& o) { o.SetIdCharacter(7); },
        [](const ObjectBase& o, const ObjectData& r) { return o.characterID == 7 && r.characterID == 7; }},
-      {"CurrentAnim", [](ObjectBase& o) { o.CurrentAnim(o.CurrentAnim()); }, [](ObjectBase& o) { o.CurrentAnim("sit"); },
+      {"CurrentAnim", [](ObjectBase& o) { o.SetCurrentAnim(o.CurrentAnim()); },
+       [](ObjectBase& o) { o.SetCurrentAnim("sit"); },
        [](const ObjectBase& o, const ObjectData& r) { return o.currentAnim == "sit" && r.currentAnim == "sit"; }},
-      {"SkinName", [](ObjectBase& o) { o.SkinName(o.SkinName()); }, [](ObjectBase& o) { o.SkinName("Hat_02"); },
+      {"SkinName", [](ObjectBase& o) { o.SetSkinName(o.SkinName()); }, [](ObjectBase& o) { o.SetSkinName("Hat_02"); },
        [](const ObjectBase& o, const ObjectData& r) { return o.skinName == "Hat_02" && r.skinName == "Hat_02"; }},
-      {"IndexSprite", [](ObjectBase& o) { o.IndexSprite(o.IndexSprite()); }, [](ObjectBase& o) { o.IndexSprite(4); },
+      {"IndexSprite", [](ObjectBase& o) { o.SetIndexSprite(o.IndexSprite()); },
+       [](ObjectBase& o) { o.SetIndexSprite(4); },
        [](const ObjectBase& o, const ObjectData& r) { return o.indexSprite == 4 && r.indexSprite == 4; }},
-      {"IndexFixedPosition", [](ObjectBase& o) { o.IndexFixedPosition(o.IndexFixedPosition()); },
-       [](ObjectBase& o) { o.IndexFixedPosition(2); },
+      {"IndexFixedPosition", [](ObjectBase& o) { o.SetIndexFixedPosition(o.IndexFixedPosition()); },
+       [](ObjectBase& o) { o.SetIndexFixedPosition(2); },
        [](const ObjectBase& o, const ObjectData& r) { return o.indexFixedPosition == 2 && r.indexPosFixed == 2; }},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     ObjectBase* object = Placed("Toothbrush");
     ASSERT_TRUE(store.dictObjectData.Contains(object->GuidObject()));
-    store.IsChangeData(false);
+    store.SetIsChangeData(false);
     // Something of the record that only the object knows yet: the whole record must travel.
     object->objectData.indexProgress = 42;
 
@@ -86,7 +89,7 @@ TEST_F(ObjectBaseTest, WriteThroughPropertiesStoreTheWholeRecordAndMarkTheRoom) 
     EXPECT_EQ(*store.dictObjectData.Find(object->GuidObject()), object->objectData);
     EXPECT_EQ(store.dictObjectData.Find(object->GuidObject())->indexProgress, 42);
 
-    store.IsChangeData(false);
+    store.SetIsChangeData(false);
     c.setNew(*object);
     EXPECT_TRUE(store.IsChangeData());
     EXPECT_TRUE(c.holdsNew(*object, object->objectData));
@@ -98,12 +101,12 @@ TEST_F(ObjectBaseTest, AGuidOutsideTheDictionaryChangesOnlyTheObject) {
   GameManager& store = OpenRoom("GameRoom1");
   ObjectBase* object = Placed("Toothbrush");
   store.dictObjectData.Remove(object->GuidObject());
-  store.IsChangeData(false);
+  store.SetIsChangeData(false);
   const std::size_t size = store.dictObjectData.Size();
 
-  object->IsOn(true);
-  object->IndexSprite(3);
-  object->SkinName("Hat_01");
+  object->SetIsOn(true);
+  object->SetIndexSprite(3);
+  object->SetSkinName("Hat_01");
   EXPECT_TRUE(object->isOn);
   EXPECT_TRUE(object->objectData.isOn);
   EXPECT_EQ(object->objectData.indexSprite, 3);
@@ -115,8 +118,8 @@ TEST_F(ObjectBaseTest, AGuidOutsideTheDictionaryChangesOnlyTheObject) {
   // The GUID property sets the object and its record, never the dictionary.
   const std::string before = object->GuidObject();
   store.dictObjectData.Set(before, object->objectData);
-  store.IsChangeData(false);
-  object->GuidObject("12345678-1234-4234-8234-123456789abc");
+  store.SetIsChangeData(false);
+  object->SetGuidObject("12345678-1234-4234-8234-123456789abc");
   EXPECT_EQ(object->objectData.guidObject, "12345678-1234-4234-8234-123456789abc");
   EXPECT_TRUE(store.dictObjectData.Contains(before));
   EXPECT_FALSE(store.dictObjectData.Contains("12345678-1234-4234-8234-123456789abc"));
@@ -191,7 +194,7 @@ TEST_F(ObjectBaseTest, PressesMeantForTheInterfaceAreIgnored) {
   input.SetInterfaceHitTest([](glm::vec2) { return true; });
   input.Push({engine::RawTouchType::Down, 0, {10.0f, 10.0f}});
   Frames(1);  // the touch began over interface this frame
-  lamp->TimeStartClick(-5.0f);
+  lamp->SetTimeStartClick(-5.0f);
   lamp->OnChangeStateDrag();
   lamp->OffChangeStateDrag();
   EXPECT_FLOAT_EQ(lamp->TimeStartClick(), -5.0f);
@@ -214,7 +217,7 @@ TEST(ObjectBaseLayers, LayerOrderFromHeight) {
       {"0.4", 0.4f, 100},
       {"0.9", 0.9f, 50},
       {"0.15", 0.15f, 200},
-      {"truncated toward zero, above", 0.2f, 166},   // 166.67
+      {"truncated toward zero, above", 0.2f, 166},    // 166.67
       {"truncated toward zero, below", -0.4f, -166},  // -166.67
       {"-0.6", -0.6f, -100},
       {"-0.1: a positive infinite quotient", -0.1f, kSmallest},
@@ -253,7 +256,7 @@ TEST_F(ObjectBaseTest, ApplyingThePlaceMovesOnlyFreeObjectsAndCharacters) {
     bool isStatic;
     bool moves;
   } cases[] = {
-      {"ordinary object", -1, false, true},  {"character", 2, false, true}, {"first hand holder", 0, false, false},
+      {"ordinary object", -1, false, true},    {"character", 2, false, true},    {"first hand holder", 0, false, false},
       {"second hand holder", 1, false, false}, {"head holder", 3, false, false}, {"static object", -1, true, false},
   };
   for (const auto& c : cases) {
@@ -264,7 +267,7 @@ TEST_F(ObjectBaseTest, ApplyingThePlaceMovesOnlyFreeObjectsAndCharacters) {
     record.isStaticObject = c.isStatic;
     object->SetObjectData(record);
     EXPECT_EQ(object->node().LocalPosition(), glm::vec3(1.0f, 1.0f, 0.0f)) << "a record alone does not move";
-    object->SetObjectData();
+    object->ApplyRecordedPlace();
     const glm::vec3 expected = c.moves ? glm::vec3(35.5f, -4.0f, 0.0f) : glm::vec3(1.0f, 1.0f, 0.0f);
     EXPECT_EQ(object->node().LocalPosition(), expected);
   }
@@ -273,7 +276,7 @@ TEST_F(ObjectBaseTest, ApplyingThePlaceMovesOnlyFreeObjectsAndCharacters) {
   ObjectBase* held = Placed("Toothbrush");
   held->sortingGroup->SetSortingOrder(7);
   held->SetObjectData(Record(ID::Toothbrush, 0.0f, 0.4f, engine::NewGuid()));
-  held->SetObjectData();
+  held->ApplyRecordedPlace();
   EXPECT_EQ(Order(*held), 100);
 }
 
@@ -299,14 +302,14 @@ TEST_F(ObjectBaseTest, SetObjectDataTakesTheMirroredFields) {
 TEST_F(ObjectBaseTest, SettledPositionsAreSavedOnlyOnceTheRoomHasLoaded) {
   GameManager& store = OpenRoom("GameRoom1");
   ObjectBase* object = Placed("Toothbrush");
-  store.IsLoadedAllObject(false);
-  store.IsChangeData(false);
+  store.SetIsLoadedAllObject(false);
+  store.SetIsChangeData(false);
   object->node().SetLocalPosition({5.0f, -2.0f, 0.0f});
   object->SavePosObject();
   EXPECT_NE(store.dictObjectData.Find(object->GuidObject())->localPosX, 5.0f);
   EXPECT_FALSE(store.IsChangeData());
 
-  store.IsLoadedAllObject(true);
+  store.SetIsLoadedAllObject(true);
   object->SavePosObject();
   EXPECT_EQ(store.dictObjectData.Find(object->GuidObject())->localPosX, 5.0f);
   EXPECT_EQ(store.dictObjectData.Find(object->GuidObject())->localPosY, -2.0f);
@@ -316,11 +319,11 @@ TEST_F(ObjectBaseTest, SettledPositionsAreSavedOnlyOnceTheRoomHasLoaded) {
 TEST_F(ObjectBaseTest, AnObjectWithoutAContainerHoldsNothing) {
   OpenRoom("GameRoom1");
   ObjectBase* brush = Placed("Toothbrush");
-  ASSERT_EQ(brush->GetTranformContainChild(), nullptr);
+  ASSERT_EQ(brush->GetTransformContainChild(), nullptr);
   EXPECT_EQ(brush->GetNumberChild(), 0);
   EXPECT_FALSE(brush->IsContainChildren());
   EXPECT_TRUE(brush->GetChildBaseCanCook().empty());
-  EXPECT_TRUE(brush->GetObjectBaseOnlyTrnChild().empty());
+  EXPECT_TRUE(brush->ObjectsDirectlyInside().empty());
   EXPECT_FALSE(brush->IsHaveChildTheSameType());
   EXPECT_FALSE(brush->IsContainCharacter());
   EXPECT_EQ(brush->GetItemInside(), nullptr);
@@ -336,12 +339,12 @@ TEST_F(ObjectBaseTest, ContainerQueriesLookUnderTheContainerNode) {
   ASSERT_TRUE(plate->SetChild(bread, true, false));
   ASSERT_TRUE(plate->SetChild(cup, true, false));
   ASSERT_TRUE(cup->SetChild(deepBread, true, false));
-  plate->GetTranformContainChild()->CreateChild("Crumbs");  // a child without an ObjectBase
+  plate->GetTransformContainChild()->CreateChild("Crumbs");  // a child without an ObjectBase
 
   EXPECT_EQ(plate->GetNumberChild(), 3);
   EXPECT_TRUE(plate->IsContainChildren());
   EXPECT_EQ(plate->GetItemInside(), bread);
-  EXPECT_EQ(plate->GetObjectBaseOnlyTrnChild(), (std::vector<ObjectBase*>{bread, cup, nullptr}));
+  EXPECT_EQ(plate->ObjectsDirectlyInside(), (std::vector<ObjectBase*>{bread, cup, nullptr}));
   EXPECT_EQ(plate->GetChildBaseCanCook(), (std::vector<ObjectBase*>{bread, deepBread}));
   EXPECT_EQ(plate->listObjectCanCook.size(), 2u);
   EXPECT_TRUE(plate->IsHaveChildTheSameType()) << "a cup inside a cup";
@@ -350,7 +353,7 @@ TEST_F(ObjectBaseTest, ContainerQueriesLookUnderTheContainerNode) {
 
   ObjectBase* character = Placed("Character");
   ASSERT_NE(dynamic_cast<CharacterObject*>(character), nullptr);
-  character->node().SetParent(cup->GetTranformContainChild());
+  character->node().SetParent(cup->GetTransformContainChild());
   EXPECT_TRUE(plate->IsContainCharacter());
   // Places that take any number of characters never count as holding one.
   for (ID many : {ID::CarpetAudition, ID::StadiumFootballField}) {
@@ -366,13 +369,15 @@ TEST_F(ObjectBaseTest, ARoomWithoutDataMakesFirstRecordsFromItsObjects) {
   RoomOptions room;
   room.nodes = R"(
     {"name": "Tub", "position": [5, -3], "components": [{"type": "SortingGroup"}, {"type": "ObjectBase", "fields": {
-      "objectID": 609, "isStaticObject": true, "_guidString": ")" + tub + R"(", "isOn": true, "characterID": 4,
+      "objectID": 609, "isStaticObject": true, "_guidString": ")" +
+               tub + R"(", "isOn": true, "characterID": 4,
       "trnContainChildren": "Tub/Contain"}}], "children": [{"name": "Contain"}]},
     {"name": "Shelf", "position": [1, -4], "components": [{"type": "SortingGroup"}, {"type": "ObjectBase", "fields": {
       "objectID": 101, "trnContainChildren": "Shelf/Contain"}}],
      "children": [{"name": "Contain", "children": [{"name": "Book", "position": [0.5, 0.4], "components": [
-       {"type": "SortingGroup"}, {"type": "ObjectBase", "fields": {"objectID": 102, "_guidString": ")" + authoredBook +
-                  R"(", "skinName": "Blue", "indexSprite": 2}}]}]}]},
+       {"type": "SortingGroup"}, {"type": "ObjectBase", "fields": {"objectID": 102, "_guidString": ")" +
+               authoredBook +
+               R"(", "skinName": "Blue", "indexSprite": 2}}]}]}]},
     {"name": "Room", "children": [{"name": "Group", "children": [{"name": "Cup", "components": [
        {"type": "ObjectBase", "fields": {"objectID": 4}}]}]}]},
     {"name": "Holder", "components": [{"type": "ObjectBase", "fields": {"objectID": 0, "indexHandCharacter": 1}}]})";
@@ -416,7 +421,8 @@ TEST_F(ObjectBaseTest, StaticObjectsTakeTheirSavedStateButKeepTheirPlace) {
   StoreRoom("GameRoom1", saved);
   RoomOptions room;
   room.nodes = R"({"name": "Hoop", "position": [5, -3], "components": [{"type": "ObjectBase", "fields": {
-      "objectID": 0, "isStaticObject": true, "_guidString": ")" + hoop + R"("}}]})";
+      "objectID": 0, "isStaticObject": true, "_guidString": ")" +
+               hoop + R"("}}]})";
   GameManager& store = OpenRoom("GameRoom1", room);
   const ObjectBase* object = ActiveScene().Find("Hoop")->GetComponent<ObjectBase>();
   EXPECT_EQ(store.dictAllObject.at(hoop).Get(), object);

@@ -26,8 +26,8 @@ class SDKManagerTest : public worldtest::WorldFixture {
     WorldFixture::SetUp();
     for (int i = 1; i <= 4; ++i) {
       // Pretty-printed on purpose: seeds are stored as they are shipped.
-      seeds[i] = "{\n  \"" + Record(ID::Toothbrush, 0, 0).guidObject + "\": {\"objectID\": 1, \"localPosX\": " +
-                 std::to_string(i) + "}\n}\n";
+      seeds[i] = "{\n  \"" + Record(ID::Toothbrush, 0, 0).guidObject +
+                 "\": {\"objectID\": 1, \"localPosX\": " + std::to_string(i) + "}\n}\n";
       assets.Write("Data/GameRoom" + std::to_string(i) + ".json", seeds[i]);
     }
     packFree = Record(ID::Lantern1, 35.2f, -3.6f);
@@ -200,7 +200,8 @@ TEST_F(SDKManagerTest, OneInstanceLivesForTheWholeRun) {
   EXPECT_EQ(SDKManager::OpenIn(Eng()), first);
   Frames(1);
   int instances = 0;
-  for (const auto& scene : Eng().LoadedScenes()) instances += static_cast<int>(scene->FindComponents<SDKManager>().size());
+  for (const auto& scene : Eng().LoadedScenes())
+    instances += static_cast<int>(scene->FindComponents<SDKManager>().size());
   EXPECT_EQ(instances, 1);
   EXPECT_EQ(SDKManager::OpenIn(Eng()), first);
 }
@@ -230,7 +231,7 @@ TEST_F(SDKManagerTest, APressOverTheInterfaceCountsOnlyInTheFrameItWentDown) {
 
 TEST_F(SDKManagerTest, TheAppearEffectPlaysWhereItIsAsked) {
   StartEngineWithSdk();
-  engine::ParticleEmitter* puff = SDKManager::OpenIn(Eng())->effectDissapear.Get();
+  engine::ParticleEmitter* puff = SDKManager::OpenIn(Eng())->effectDisappear.Get();
   ASSERT_NE(puff, nullptr);
   EXPECT_FALSE(puff->IsPlaying());
   SDKManager::OpenIn(Eng())->AppearEffect({4.0f, -2.0f, 0.0f});

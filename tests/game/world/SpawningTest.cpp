@@ -5,10 +5,10 @@
 #include <mutex>
 
 #include "engine/assets/AssetManager.h"
-#include "engine/physics/Rigidbody2D.h"
-#include "engine/routine/Routine.h"
 #include "engine/core/Log.h"
+#include "engine/physics/Rigidbody2D.h"
 #include "engine/render/SortingGroup.h"
+#include "engine/routine/Routine.h"
 #include "engine/save/PlainStore.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -56,7 +56,7 @@ class SpawningTest : public worldtest::WorldFixture {
     return store;
   }
   // The container node of the object under this GUID.
-  engine::Node* ContainerOf(const std::string& guid) { return Live(guid)->GetTranformContainChild(); }
+  engine::Node* ContainerOf(const std::string& guid) { return Live(guid)->GetTransformContainChild(); }
   static void ExpectOnFloorOf(const std::string& room, glm::vec2 p, glm::vec2 recorded) {
     SCOPED_TRACE(room);
     if (room == "GameRoom1") {
@@ -116,8 +116,8 @@ TEST_F(SpawningTest, ACharacterTakesTheFirstThreeRecordsUnderItForItsHolders) {
   EXPECT_EQ(holderAt("HandL/HolderL")->indexHandCharacter, 0);
   EXPECT_EQ(holderAt("Head/HolderHead")->objectData, head);
   EXPECT_EQ(Live(fourth.guidObject), nullptr) << "a fourth record under the character is ignored";
-  EXPECT_EQ(Live(brush.guidObject)->node().Parent(), holderAt("HandL/HolderL")->GetTranformContainChild());
-  EXPECT_EQ(Live(bread.guidObject)->node().Parent(), holderAt("Head/HolderHead")->GetTranformContainChild());
+  EXPECT_EQ(Live(brush.guidObject)->node().Parent(), holderAt("HandL/HolderL")->GetTransformContainChild());
+  EXPECT_EQ(Live(bread.guidObject)->node().Parent(), holderAt("Head/HolderHead")->GetTransformContainChild());
   EXPECT_EQ(looks, (std::vector<std::pair<std::string, std::int32_t>>{{c.guidObject, 100}}));
 }
 
@@ -210,7 +210,8 @@ TEST_F(SpawningTest, KindsThatCannotBeSpawnedKeepTheirRecords) {
   EXPECT_EQ(*store.dictObjectData.Find(unknown.guidObject), unknown);
   EXPECT_EQ(*store.dictObjectData.Find(radio.guidObject), radio);
   EXPECT_TRUE(log.Contains("ID:9999ObjectID Loaded:" + unknown.guidObject + "GUID parrent:"));
-  EXPECT_TRUE(log.Contains("WORLD: kind 9999 of " + unknown.guidObject + " is not in the catalogue; its record is kept"));
+  EXPECT_TRUE(
+      log.Contains("WORLD: kind 9999 of " + unknown.guidObject + " is not in the catalogue; its record is kept"));
   EXPECT_TRUE(log.Contains("WORLD: no object for " + radio.guidObject));
   EXPECT_EQ(Live(radio.guidObject), nullptr);
   EXPECT_EQ(Live(onRadio.guidObject)->objectData.guidParent, "");
@@ -227,7 +228,8 @@ TEST_F(SpawningTest, ARoomOfOnlyStaticRecordsStillRunsTheLoadingPass) {
   engine::LogCapture log;
   RoomOptions options;
   options.nodes = R"({"name": "Tub", "position": [2, -3], "components": [{"type": "ObjectBase", "fields": {
-      "objectID": 609, "isStaticObject": true, "_guidString": ")" + tub + R"("}}]})";
+      "objectID": 609, "isStaticObject": true, "_guidString": ")" +
+                  tub + R"("}}]})";
   OpenStored("GameRoom1", Room({record}), options);
   Frames(5);
   EXPECT_TRUE(log.Contains("Start Loading Time:"));
@@ -306,13 +308,13 @@ TEST_F(SpawningTest, NewObjectsAreAddedToTheRoom) {
   const auto newest = [&] { return store.dictObjectData.Entries().back().record; };
 
   // Into a container: local to it, through the drop path.
-  store.IsChangeData(false);
+  store.SetIsChangeData(false);
   Live(cup.guidObject)->node().SetLocalPosition({36.5f, -4.0f, 0.0f});
   store.CreateNewObject(ID::Bread, Live(cup.guidObject), {0.1f, 0.3f, 0.0f}, true, "Blue", 2);
   Frames(2);
   const ObjectData made = newest();
-  EXPECT_EQ(made, ObjectData(ID::Bread, false, made.guidObject, cup.guidObject, 0.1f, 0.3f, false, false, -1, 2,
-                             0, -1, -1, "Blue", ""));
+  EXPECT_EQ(made, ObjectData(ID::Bread, false, made.guidObject, cup.guidObject, 0.1f, 0.3f, false, false, -1, 2, 0, -1,
+                             -1, "Blue", ""));
   EXPECT_TRUE(store.IsChangeData()) << "a new object is saved with the next autosave";
   ObjectBase* inCup = Live(made.guidObject);
   ASSERT_NE(inCup, nullptr);
@@ -397,8 +399,8 @@ TEST_F(SpawningTest, ANewCharacterComesWithItsThreeHolders) {
     const ObjectBase* holder = character->node().Find(h.path)->GetComponent<ObjectBase>();
     const ObjectData* record = store.dictObjectData.Find(holder->GuidObject());
     ASSERT_NE(record, nullptr);
-    EXPECT_EQ(*record, ObjectData(ID::None, false, holder->GuidObject(), guid, 0, 0, false, false, -1, 0, 0, -1,
-                                  h.role, "", ""));
+    EXPECT_EQ(*record, ObjectData(ID::None, false, holder->GuidObject(), guid, 0, 0, false, false, -1, 0, 0, -1, h.role,
+                                  "", ""));
     EXPECT_EQ(store.dictAllObject.at(holder->GuidObject()).Get(), holder);
   }
   EXPECT_TRUE(store.IsChangeData());

@@ -36,11 +36,11 @@ struct TestLamp : ObjectBase {
   }
   void OnState(bool initState) override {
     calls.push_back({true, initState});
-    IsOn(true);
+    SetIsOn(true);
   }
   void OffState(bool initState) override {
     calls.push_back({false, initState});
-    IsOn(false);
+    SetIsOn(false);
   }
 };
 
