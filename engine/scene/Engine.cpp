@@ -71,7 +71,7 @@ void Engine::SetAssetRoot(const std::filesystem::path& root) {
 //   6. routines resume
 //   7. Tweens hooks
 //   8. LateUpdate
-//   9. AfterLate hooks (depth from height)
+//   9. AfterLate hooks (the game sets depth from height here: game/world/DepthFromHeight.h)
 //  10. Render hooks
 //  11. objects destroyed during the frame go (OnDisable, OnDestroy, then freed); scene loads
 //      asked for during the frame happen here

@@ -34,11 +34,6 @@ class ObjectBase;
 // trigger: landing is decided by short downward probes, never by contacts.
 class DragAndDrop2D : public engine::Component {
  public:
-  static constexpr int kLayerStand = 6;        // the surface line of furniture and containers
-  static constexpr int kLayerCannotStand = 7;  // their body area
-  static constexpr int kLayerFloor = 8;        // the walkable floor band
-  static constexpr int kLayerBlock = 10;       // takes objects only while its owner is on (open)
-  static constexpr int kLayerCharacter = 12;   // characters' body parts
   // A carried object turns when the finger leads it by this much.
   static constexpr float kFlipThreshold = 0.05f;
   // Faster than this (units per second, downwards) an object passes the floor band until it is
@@ -164,6 +159,7 @@ class DragAndDrop2D : public engine::Component {
   void FixLowestYDrop();
   void HopInto(ObjectBase* owner);
   void MarkDepthFromHeight();
+  engine::Tweens& RoomTweens() const;
   void SetBodyKinematic(bool stopped);
   void SetBodyDynamic();
   float BodyVelocityY() const;

@@ -1,7 +1,6 @@
 #pragma once
 
 #include <cstdint>
-#include <deque>
 #include <glm/glm.hpp>
 #include <optional>
 #include <string>
@@ -59,9 +58,7 @@ class GameManager : public engine::Component {
         .Field("checkObjectDrag", &GameManager::checkObjectDrag)
         .Field("cameraMain", &GameManager::cameraMain)
         .Field("posStartCamera", &GameManager::posStartCamera)
-        .Field("posStartObjectSpawn", &GameManager::posStartObjectSpawn)
-        .Field("colorStart", &GameManager::colorStart)
-        .Field("colorEnd", &GameManager::colorEnd);
+        .Field("posStartObjectSpawn", &GameManager::posStartObjectSpawn);
   }
 
   // --- fields, in declaration order ---
@@ -86,18 +83,9 @@ class GameManager : public engine::Component {
   engine::Handle<engine::Camera> cameraMain;  // the room camera; the main camera when not authored
   glm::vec3 posStartCamera{0.0f, 0.0f, -20.0f};
   glm::vec3 posStartObjectSpawn{0.0f};  // x and y: where a character arriving from another room is put
-  std::vector<std::string> listIdHandRemoved;
-  std::deque<engine::Handle<ObjectBase>> queueLantern;
-  std::deque<engine::Handle<ObjectBase>> queueLuckyMoney;
-  std::deque<engine::Handle<ObjectBase>> queuePaperFan;
-  std::deque<engine::Handle<ObjectBase>> queueMoneyRope;
-  std::deque<engine::Handle<ObjectBase>> queuePaperFirecracker;
-  std::deque<engine::Handle<ObjectBase>> queueFirework;
-  std::deque<engine::Handle<ObjectBase>> queueLuckyMoney2;
-  std::deque<engine::Handle<ObjectBase>> queueStadiumFood;
+  // The festive item pools, the hand holders removed by the cast and the salon's hair colours
+  // arrive with the features that use them.
   bool isCreatingCharacter = false;
-  std::vector<engine::Color> colorStart;  // hair colours, indexed by colour number - 101
-  std::vector<engine::Color> colorEnd;
   RecordDictionary dictObjectDataWaitLoaded;  // character records of the running load pass
 
   // --- properties ---

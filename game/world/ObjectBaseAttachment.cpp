@@ -16,6 +16,7 @@
 #include "game/interaction/DragAndDrop2D.h"
 #include "game/interaction/ObjectInteractWithOther.h"
 #include "game/world/FixedLogLines.h"
+#include "game/world/Motion.h"
 #include "game/world/ObjectBase.h"
 
 namespace {
@@ -42,14 +43,9 @@ void MarkInUse(std::vector<std::int32_t>& list, std::int32_t value) {
   if (!Contains(list, value)) list.push_back(value);
 }
 
-engine::Tweens* TweensOf(const engine::Node& node) {
-  engine::Scene* scene = node.GetScene();
-  return scene == nullptr ? nullptr : &scene->GetEngine().Module<engine::Tweens>();
-}
-
 }  // namespace
 
-std::string ObjectBase::HopTweenId() const { return engine::Concat("hop:", node().GetInstanceID()); }
+std::string ObjectBase::HopTweenId() const { return Motion::HopTweenId(node()); }
 
 // --- fixed positions ---
 
@@ -113,11 +109,11 @@ void ObjectBase::AttachToFixedPosition(ObjectBase* host, int indexFixed) {
   const glm::vec3 world = host->GetPositionFixed(indexFixed) + offsetFixedPosition;
   const float distance = glm::distance(glm::vec2(node().Position()), glm::vec2(world));
   const glm::vec3 target = container->InverseTransformPoint(world);
-  engine::Tweens* tweens = TweensOf(node());
+  engine::Tweens* tweens = Motion::TweensOf(node());
   if (tweens == nullptr) return;
   tweens->Kill(HopTweenId());
   tweens
-      ->Jump(&node(), target, std::clamp(distance, 0.1f, 1.0f), 1, std::clamp(distance / 10.0f, 0.3f, 0.7f),
+      ->Jump(&node(), target, Motion::HopHeight(distance), 1, Motion::HopSeconds(distance),
              engine::TweenSpace::Local)
       .SetEase(engine::Ease::Linear)
       .SetId(HopTweenId())
@@ -188,7 +184,7 @@ bool ObjectBase::SetChild(ObjectBase* objBaseChild, bool isDropping, bool isInit
 
 void ObjectBase::ForceDrag() {
   // A hop onto a slot or into a container that is still under way would pull it out of the finger.
-  if (engine::Tweens* tweens = TweensOf(node())) tweens->Kill(HopTweenId());
+  if (engine::Tweens* tweens = Motion::TweensOf(node())) tweens->Kill(HopTweenId());
   SetOrderLayer(1000);
   objectData.guidParent.clear();
   SetCollisionActiveBelow(false);

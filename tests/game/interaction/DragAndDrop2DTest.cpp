@@ -8,6 +8,7 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/interaction/DragAndDrop2D.h"
+#include "game/world/PhysicsLayers.h"
 #include "game/world/GameManager.h"
 #include "tests/game/interaction/InteractionFixture.h"
 
@@ -146,7 +147,7 @@ TEST_F(DragAndDrop2DTest, ABlockingAreaWithoutAnOwnerCountsAsClosed) {
   OpenPlayRoom();
   // A shutter over the table's surface that belongs to nothing.
   engine::Node* shutter = Find("Table").CreateChild("Shutter");
-  shutter->SetLayer(DragAndDrop2D::kLayerBlock);
+  shutter->SetLayer(PhysicsLayers::kBlock);
   shutter->SetLocalPosition({0.0f, 1.3f, 0.0f});
   shutter->AddComponent<engine::BoxCollider2D>()->SetTrigger(true);
   ObjectAt("Cupboard/Inside")->SetIsOn(true);
@@ -408,11 +409,11 @@ TEST_F(DragAndDrop2DTest, CollidersThatBelongToNoObjectCatchNothing) {
   OpenPlayRoom();
   // Furniture areas at the top of the room and one level down, with no world object above them.
   engine::Node* loose = ActiveScene().CreateNode("LooseBody");
-  loose->SetLayer(DragAndDrop2D::kLayerCannotStand);
+  loose->SetLayer(PhysicsLayers::kCannotStand);
   loose->SetPosition({-1.0f, -2.0f, 0.0f});
   loose->AddComponent<engine::BoxCollider2D>()->SetSize({2.0f, 2.0f});
   engine::Node* band = loose->CreateChild("LooseTop");
-  band->SetLayer(DragAndDrop2D::kLayerStand);
+  band->SetLayer(PhysicsLayers::kStand);
   band->SetLocalPosition({0.0f, 0.9f, 0.0f});
   band->AddComponent<engine::BoxCollider2D>()->SetSize({2.0f, 0.2f});
   ObjectBase* brush = Put("Toothbrush", {-3.0f, -4.8f, 0.0f});

@@ -1,0 +1,303 @@
+// Falling and landing: the character check, the release-time container check (FixDrop), the
+// landing test under the feet, coming to rest, the hop into a container and the bottom rescue.
+
+#include <string>
+
+#include "engine/core/Log.h"
+#include "engine/core/Random.h"
+#include "engine/physics/Collider2D.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SortingGroup.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/scene/Engine.h"
+#include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
+#include "engine/tween/Tweens.h"
+#include "game/interaction/BodyPartDropTarget.h"
+#include "game/interaction/DragAndDrop2D.h"
+#include "game/interaction/ObjectInteractWithOther.h"
+#include "game/world/FixedLogLines.h"
+#include "game/world/Motion.h"
+#include "game/world/ObjectBase.h"
+
+namespace {
+
+constexpr glm::vec2 kDown{0.0f, -1.0f};
+// Things below the lowest height come back somewhere in this band above it.
+constexpr float kLowestBand = 0.1f;
+
+// The character a body part belongs to: the nearest world object above it that is a character.
+const ObjectBase* CharacterAbove(const engine::Node& part) {
+  for (const engine::Node* n = &part; n != nullptr; n = n->Parent()) {
+    if (const ObjectBase* object = n->GetComponent<ObjectBase>(); object != nullptr && object->IsCharacter()) {
+      return object;
+    }
+  }
+  return nullptr;
+}
+
+}  // namespace
+
+// --- falling ---
+
+void DragAndDrop2D::DroppingFrame() {
+  engine::Physics2D& physics = node().GetScene()->GetEngine().Module<engine::Physics2D>();
+  if (DropOnCharacter(physics)) return;
+  FixDrop(physics);
+  Drop(physics);
+  MarkDepthFromHeight();
+}
+
+bool DragAndDrop2D::DropOnCharacter(engine::Physics2D& physics) {
+  if (objBase->indexHandCharacter == ObjectData::kRoleCharacter) return false;
+  if (!isJustRelease || isTriggerBoxNotStand) return false;
+  const std::vector<engine::RaycastHit2D> hits =
+      physics.RaycastAll(glm::vec2(node().Position()), kDown, raycastDistance, layerCharacter);
+  engine::LogLine() << FixedLog::kDropOnCharacterLength << hits.size();
+  if (hits.empty()) {
+    isJustRelease = false;
+    return false;
+  }
+  engine::Node* partNode = hits.front().node;
+  BodyPartDropTarget* part = partNode == nullptr ? nullptr : partNode->GetComponent<BodyPartDropTarget>();
+  if (part == nullptr) return false;  // armed for the next frame
+  const ObjectBase* character = CharacterAbove(*partNode);
+  if (character != nullptr && character->node().IsChildOf(&node())) return false;  // one it carries itself
+  isJustRelease = false;
+  return part->CheckInteractWithBodyPart(*this);
+}
+
+void DragAndDrop2D::FixDrop(engine::Physics2D& physics) {
+  engine::LogLine() << FixedLog::kFixDrop;
+  if (engine::CurrentTime().time - static_cast<double>(timeDropping) > kReleaseCheckSeconds) return;
+  // Where the finger let go: by now the primary pointer may be another finger, or a new press
+  // elsewhere, whose container would pull the object across the room.
+  const glm::vec2 pointer(releasePoint_);
+  // Over a blocking area the landing test decides.
+  if (Probe(physics, pointer, layerBlock)) return;
+  if (isTriggerBoxNotStand) return;
+  const std::vector<engine::RaycastHit2D> hits = ProbeAll(physics, pointer, layerCannotStand);
+  if (hits.empty()) {
+    isTriggerBoxNotStand = true;
+    return;
+  }
+
+  // The owner drawn in front of the others; with none in front, the last one found.
+  ObjectBase* owner = nullptr;
+  std::int32_t best = 0;
+  for (const engine::RaycastHit2D& hit : hits) {
+    ObjectBase* candidate = OwnerOfCollider(hit.node);
+    const std::int32_t order =
+        candidate != nullptr && candidate->sortingGroup != nullptr ? candidate->sortingGroup->SortingOrder() : 0;
+    if (order > best) {
+      best = order;
+      owner = candidate;
+    }
+  }
+  if (owner == nullptr) owner = OwnerOfCollider(hits.back().node);
+  if (owner == nullptr || owner->dragAndDrop == nullptr) return;
+  engine::LogLine() << FixedLog::kParent << owner->node().Name();
+  if (!owner->dragAndDrop->IsCanDrop(this)) return;
+
+  const ObjectInteractWithOther& table = objBase->RoomInteractTable();
+  EventInteract how = table.GetInteractObject(owner->objectID, objBase->objectID);
+  if (how == EventInteract::NotInteractive) how = table.GetInteractObject(objBase->objectID, owner->objectID);
+
+  switch (how) {
+    case EventInteract::FixedPosition: {
+      int index = objBase->indexFixedPosition;
+      if (!owner->IsFixedPositionFree(index)) index = owner->GetIndexNearestPosFixed(node().Position());
+      if (index < 0) return;
+      objBase->AttachToFixedPosition(owner, index);
+      break;
+    }
+    case EventInteract::InteractSurfacePosition: {
+      engine::Node* container = owner->GetTransformContainChild();
+      if (container == nullptr) return;
+      objBase->objectData.guidParent = owner->GuidObject();
+      node().SetParent(container, /*worldPositionStays=*/true);
+      objBase->parentCache = owner;
+      owner->ActionWhenAddChild();
+      objBase->InteractSurface(owner, false);
+      break;
+    }
+    case EventInteract::None:
+    case EventInteract::NotInteractive:
+      HopInto(owner);
+      return;
+  }
+  isDropping = false;
+  isTriggerBoxNotStand = true;
+  SetBodyKinematic(true);
+}
+
+void DragAndDrop2D::HopInto(ObjectBase* owner) {
+  const glm::vec3 target = owner->dragAndDrop->GetPosDrop(this);
+  isDropping = false;
+  isTriggerBoxNotStand = true;
+  // The hop moves the object; gravity has nothing more to say.
+  SetBodyKinematic(true);
+  const float distance = glm::distance(glm::vec2(node().Position()), glm::vec2(target));
+  engine::Tweens& tweens = RoomTweens();
+  tweens.Kill(objBase->HopTweenId());
+  tweens.Jump(&node(), target, Motion::HopHeight(distance), 1, Motion::HopSeconds(distance))
+      .SetEase(engine::Ease::Linear)
+      .SetId(objBase->HopTweenId())
+      .OnComplete([self = engine::Handle<DragAndDrop2D>(this), host = engine::Handle<ObjectBase>(owner)] {
+        // The owner may be gone (eaten, sent away) and the object may be in a finger again.
+        if (!self.IsValid() || !host.IsValid()) return;
+        DragAndDrop2D* me = self.Get();
+        ObjectBase* parent = host.Get();
+        if (me->isDragging || me->objBase == nullptr) return;
+        // The host may have been carried away during the hop: the object goes in where it is now,
+        // not where it was.
+        if (parent->dragAndDrop != nullptr) me->node().SetPosition(parent->dragAndDrop->GetPosDrop(me));
+        me->SetBodyKinematic(true);
+        me->objCacheBase = parent;
+        me->objBase->parentCache = parent;
+        if (!parent->SetChild(me->objBase, true, false)) {
+          // A host without a container node holds nothing: the object stays where it hopped to.
+          me->objBase->parentCache.Reset();
+          me->objCacheBase.Reset();
+          me->objBase->SetOrderLayer(0);
+          me->objBase->StopDrag();
+          return;
+        }
+        const engine::SpriteRenderer* sprite = parent->GetSpriteRender();
+        if (sprite != nullptr && sprite->MaskInteraction() != engine::SpriteMaskInteraction::None) {
+          parent->SetMaskForChild(sprite->MaskInteraction());
+        }
+        me->objCacheBase.Reset();
+        me->objBase->StopDrag();
+      });
+}
+
+void DragAndDrop2D::Drop(engine::Physics2D& physics) {
+  if (!isDropping) return;
+  const glm::vec2 position(node().Position());
+  const glm::vec2 left(trnLeft != nullptr ? trnLeft->Position() : node().Position());
+  const glm::vec2 right(trnRight != nullptr ? trnRight->Position() : node().Position());
+  const std::optional<engine::RaycastHit2D> block = Probe(physics, position, layerBlock);
+  const bool floorLeft = Probe(physics, left, layerFloor).has_value();
+  const bool floorRight = Probe(physics, right, layerFloor).has_value();
+  const std::vector<engine::RaycastHit2D> standLeft = ProbeAll(physics, left, layerStand);
+  const std::vector<engine::RaycastHit2D> standRight = ProbeAll(physics, right, layerStand);
+  const std::vector<engine::RaycastHit2D> cannotLeft = ProbeAll(physics, left, layerCannotStand);
+  const std::vector<engine::RaycastHit2D> cannotRight = ProbeAll(physics, right, layerCannotStand);
+
+  // A closed cupboard lets things fall past it.
+  if (block && !isOn) {
+    FixLowestYDrop();
+    return;
+  }
+
+  if (!cannotLeft.empty()) {
+    const bool sameFurniture = !block || block->node->Root()->Name() == cannotLeft.front().node->Root()->Name();
+    // One drop comes to rest once, in the first owner that takes it.
+    for (std::size_t c = 0; sameFurniture && isDropping && c < cannotLeft.size(); ++c) {
+      ObjectBase* owner = OwnerOfCollider(cannotLeft[c].node);
+      if (owner == nullptr) continue;
+      for (std::size_t l = 0; isDropping && l < standLeft.size(); ++l) {
+        if (OwnerOfCollider(standLeft[l].node) != owner) continue;
+        for (std::size_t r = 0; isDropping && r < standRight.size(); ++r) {
+          if (OwnerOfCollider(standRight[r].node) != owner) continue;
+          objCacheBase = owner;
+          const bool accepts = block ? objBase->RoomInteractTable().IsCanInteract(owner, objBase)
+                                     : owner->dragAndDrop != nullptr && owner->dragAndDrop->IsCanDrop(this);
+          if (accepts) ComeToRest();
+        }
+      }
+    }
+    FixLowestYDrop();
+    return;
+  }
+
+  if (!cannotRight.empty()) {
+    FixLowestYDrop();
+    return;
+  }
+  objCacheBase.Reset();
+  if (!floorLeft || !floorRight) {
+    FixLowestYDrop();
+    return;
+  }
+  const float velocityY = BodyVelocityY();
+  if (block) engine::LogLine() << FixedLog::kVelocityY << velocityY;
+  // A fast fall stops only once it is back at the height where the object was picked up.
+  if (velocityY < -kFastFallSpeed) {
+    if (position.y <= cachePosYDrag) ComeToRest();
+  } else {
+    ComeToRest();
+  }
+  FixLowestYDrop();
+}
+
+void DragAndDrop2D::ComeToRest() {
+  isDropping = false;
+  const bool fast = BodyVelocityY() < -kFastFallSpeed;
+  ObjectBase* target = objCacheBase.IsValid() ? objCacheBase.Get() : nullptr;
+  // A settle target that cannot hold it (no container node) leaves it lying where it is.
+  const auto settleInto = [&]() {
+    if (!target->SetChild(objBase, true, false)) {
+      objCacheBase.Reset();
+      objBase->SetOrderLayer(0);
+      objBase->StopDrag();
+      return;
+    }
+    objCacheBase.Reset();
+    objBase->StopDrag();
+  };
+  if (fast) {
+    SetBodyKinematic(false);
+    if (!isDragging) {
+      if (target != nullptr && target->isHaveChildren) {
+        settleInto();
+      } else if (target == nullptr) {
+        objBase->StopDrag();
+        objBase->SetOrderLayer(0);
+      }
+    }
+  } else {
+    if (target != nullptr && target->isHaveChildren) {
+      settleInto();
+    } else if (target == nullptr) {
+      objBase->SetOrderLayer(0);
+      objBase->StopDrag();
+    }
+    SetBodyKinematic(false);
+  }
+  if (rig != nullptr) rig->SetVelocity(glm::vec2(0.0f));
+}
+
+void DragAndDrop2D::FixLowestYDrop() {
+  // Only a fall that has not come to rest: a drop rests once.
+  if (!isDropping) return;
+  const glm::vec3 position = node().Position();
+  if (!(position.y < kLowestY)) return;
+  isDropping = false;
+  SetBodyKinematic(true);
+  const glm::vec3 target(position.x, kLowestY + engine::Random::Range(0.0f, kLowestBand), position.z);
+  engine::Tweens& tweens = RoomTweens();
+  tweens.Kill(objBase->HopTweenId());
+  tweens.Jump(&node(), target, Motion::kLowestHopHeight, 1, Motion::kLowestHopSeconds)
+      .SetId(objBase->HopTweenId())
+      .OnComplete([self = engine::Handle<DragAndDrop2D>(this)] {
+        // The place after the hop is the one to keep, unless the object was picked up meanwhile.
+        if (!self.IsValid() || self->isDragging || self->objBase == nullptr) return;
+        if (!self->objBase->parentCache) self->objBase->SavePosObject();
+      });
+  objBase->SetOrderLayer(0);
+  objBase->StopDrag();
+}
+
+
+void DragAndDrop2D::SetFixPosition(ObjectBase* objectCache) {
+  if (objBase == nullptr) return;
+  isDropping = false;
+  isTriggerBoxNotStand = true;
+  SetBodyKinematic(true);
+  if (objectCache != nullptr) objectCache->SetChild(objBase, true, false);
+  objCacheBase.Reset();
+  objBase->StopDrag();
+}
+
