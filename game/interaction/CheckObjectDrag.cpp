@@ -25,6 +25,16 @@ int NestingDepth(const engine::Node* node) {
   return depth;
 }
 
+// A touched node nested deeper than the current pick is compared through its ancestor at the
+// pick's nesting level. One object level is two node levels (object, container node, child
+// object), so one level deeper compares two node levels up, two deeper four, three deeper six.
+// Four or more levels deeper compares like one level deeper; no room nests things that deep.
+int NodeLevelsToCompare(int objectLevelsDeeper) {
+  constexpr int kNodeLevels[] = {0, 2, 4, 6};
+  if (objectLevelsDeeper >= 1 && objectLevelsDeeper <= 3) return kNodeLevels[objectLevelsDeeper];
+  return objectLevelsDeeper >= 4 ? kNodeLevels[1] : 0;
+}
+
 // `levels` node levels up, or the highest node there is when the tree is not that deep.
 const engine::Node* Ancestor(const engine::Node* node, int levels) {
   const engine::Node* n = node;
@@ -182,18 +192,10 @@ engine::Node* CheckObjectDrag::GetNearestCast(const std::vector<engine::Collider
       childPicked = true;
       continue;
     }
-    // Compare objects at the same nesting level: one object level is two node levels (object,
-    // container, child object).
+    // Compare objects at the same nesting level.
     const int deeper = depth - currentDepth;
     if (deeper < 0) continue;
-    const engine::Node* reference = n;
-    if (deeper == 1 || deeper >= 4) {
-      reference = Ancestor(n, 2);
-    } else if (deeper == 2) {
-      reference = Ancestor(n, 4);
-    } else if (deeper == 3) {
-      reference = Ancestor(n, 6);
-    }
+    const engine::Node* reference = Ancestor(n, NodeLevelsToCompare(deeper));
     if (Height(reference) < Height(best)) {
       best = n;
       currentDepth = depth;

@@ -44,13 +44,26 @@ void DragAndDrop2D::Awake() {
 }
 
 void DragAndDrop2D::Update() {
-  if (objBase == nullptr || (!isDragging && !isDropping)) return;
-  engine::Input& input = node().GetScene()->GetEngine().Module<engine::Input>();
-  if (isDragging) {
-    CarriedFrame(input);
-  } else {
-    DroppingFrame();
+  if (objBase == nullptr) return;
+  switch (State()) {
+    case DragState::Resting:
+      return;
+    case DragState::Carried:
+      CarriedFrame(node().GetScene()->GetEngine().Module<engine::Input>());
+      return;
+    case DragState::ReleaseCheck:
+    case DragState::Falling:
+      DroppingFrame();
+      return;
   }
+}
+
+DragAndDrop2D::DragState DragAndDrop2D::State() const {
+  if (isDragging) return DragState::Carried;
+  if (!isDropping) return DragState::Resting;
+  const bool checkPending =
+      !isTriggerBoxNotStand && engine::CurrentTime().time - static_cast<double>(timeDropping) <= kReleaseCheckSeconds;
+  return checkPending ? DragState::ReleaseCheck : DragState::Falling;
 }
 
 void DragAndDrop2D::MarkDepthFromHeight() { DepthFromHeight::MarkNode(node()); }
@@ -126,7 +139,6 @@ ObjectBase* DragAndDrop2D::OwnerOfCollider(const engine::Node* colliderNode) {
   return owner->GetComponent<ObjectBase>();
 }
 
-
 // --- as a container ---
 
 bool DragAndDrop2D::IsCanDrop(const DragAndDrop2D* dragDrop) const {
@@ -162,4 +174,3 @@ glm::vec3 DragAndDrop2D::GetPosDrop(const DragAndDrop2D* dragDrop) const {
   }
   return {x, y, 0.0f};
 }
-

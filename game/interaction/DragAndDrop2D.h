@@ -27,13 +27,39 @@ class ObjectBase;
 //
 // Rooms are 2.5D pictures: height doubles as depth. A falling object therefore stops at the height
 // where it was picked up (give bodies enough gravity to fall faster than kFastFallSpeed), and every
-// carried or falling object has its world z set to its world y at the end of the frame.
+// carried or falling object has its world z set to its world y at the end of the frame
+// (DepthFromHeight).
 //
-// Colliders on the five layers below belong to the node two levels above them (object, collider
-// group, collider); a blocking collider belongs to its own node. Author every collider as a
-// trigger: landing is decided by short downward probes, never by contacts.
+// Colliders on the stand, cannot-stand, floor and character layers (PhysicsLayers) belong to the
+// node two levels above them (object, collider group, collider); a blocking collider belongs to
+// its own node. Author every collider as a trigger: landing is decided by short downward probes,
+// never by contacts.
+//
+// The drag state. The authored and inspected flags isDragging, isDropping and isTriggerBoxNotStand
+// together with the release time make one state, named by State():
+//
+//   state         isDragging  isDropping  release check pending  each frame
+//   Resting       false       false       -                      nothing; a hop may still be moving it
+//   Carried       true        false       -                      CarriedFrame: follows the finger
+//   ReleaseCheck  false       true        yes                    DroppingFrame: character check,
+//                                                                FixDrop, then the landing test
+//   Falling       false       true        no                     DroppingFrame: the landing test (Drop)
+//
+// "Release check pending" is !isTriggerBoxNotStand within kReleaseCheckSeconds of the release.
+// isJustRelease marks that the character check of this release has not run yet.
+//
+//   Resting      -> Carried       SetDragObject (touch routing saw a drag)
+//   Carried      -> ReleaseCheck  the finger lifts, or is gone
+//   ReleaseCheck -> Falling       FixDrop found no container under the release point, or time ran out
+//   ReleaseCheck -> Resting       FixDrop put it onto a fixed place or a surface, or it hops into a
+//                                 container (HopInto; the hop ends in ObjectBase::SetChild)
+//   Falling      -> Resting       ComeToRest on a surface, in a container or on the floor band;
+//                                 FixLowestYDrop's hop back up; a body part took it (SetFixPosition)
+//   any          -> Falling       FirstSpawnNewObject: made, thrown or carried in by code
 class DragAndDrop2D : public engine::Component {
  public:
+  enum class DragState : std::int32_t { Resting = 0, Carried = 1, ReleaseCheck = 2, Falling = 3 };
+
   // A carried object turns when the finger leads it by this much.
   static constexpr float kFlipThreshold = 0.05f;
   // Faster than this (units per second, downwards) an object passes the floor band until it is
@@ -106,6 +132,7 @@ class DragAndDrop2D : public engine::Component {
   void SetPosRight(float localX);
   float GetWidth() const { return width; }
   bool IsDropping() const { return isDropping; }
+  DragState State() const;
   bool IsDragging() const { return isDragging; }
   void SetIsDragging(bool value) { isDragging = value; }
 

@@ -31,7 +31,8 @@ void DragAndDrop2D::StartScaleObject() {
   engine::Tweens& tweens = RoomTweens();
   LandHopsInside(tweens);
   tweens.Kill(Motion::PressScaleTweenId(node()));
-  tweens.Scale(&node(), glm::vec3(Motion::kPressedScale), Motion::kPressScaleSeconds).SetId(Motion::PressScaleTweenId(node()));
+  tweens.Scale(&node(), glm::vec3(Motion::kPressedScale), Motion::kPressScaleSeconds)
+      .SetId(Motion::PressScaleTweenId(node()));
 }
 
 void DragAndDrop2D::StopScaleObject() {
@@ -153,7 +154,6 @@ const CheckObjectDrag* DragAndDrop2D::RoomTouches() {
   return found;
 }
 
-
 // --- falling in, throwing and attaching ---
 
 void DragAndDrop2D::FirstSpawnNewObject() {
@@ -189,7 +189,6 @@ engine::Routine DragAndDrop2D::ThrowRoutine(float time, glm::vec3 vectorForce) {
   FirstSpawnNewObject();
 }
 
-
 void DragAndDrop2D::AddForceForBall(glm::vec3 vectorForce) {
   SetBodyDynamic();
   if (rig != nullptr) rig->AddImpulse(glm::vec2(vectorForce));
@@ -199,4 +198,3 @@ void DragAndDrop2D::StopBall() {
   SetBodyKinematic(true);
   FirstSpawnNewObject();
 }
-

@@ -112,11 +112,7 @@ void DragAndDrop2D::FixDrop(engine::Physics2D& physics) {
       break;
     }
     case EventInteract::InteractSurfacePosition: {
-      engine::Node* container = owner->GetTransformContainChild();
-      if (container == nullptr) return;
-      objBase->objectData.guidParent = owner->GuidObject();
-      node().SetParent(container, /*worldPositionStays=*/true);
-      objBase->parentCache = owner;
+      if (!owner->LinkChild(*objBase)) return;
       owner->ActionWhenAddChild();
       objBase->InteractSurface(owner, false);
       break;
@@ -154,7 +150,6 @@ void DragAndDrop2D::HopInto(ObjectBase* owner) {
         if (parent->dragAndDrop != nullptr) me->node().SetPosition(parent->dragAndDrop->GetPosDrop(me));
         me->SetBodyKinematic(true);
         me->objCacheBase = parent;
-        me->objBase->parentCache = parent;
         if (!parent->SetChild(me->objBase, true, false)) {
           // A host without a container node holds nothing: the object stays where it hopped to.
           me->objBase->parentCache.Reset();
@@ -290,7 +285,6 @@ void DragAndDrop2D::FixLowestYDrop() {
   objBase->StopDrag();
 }
 
-
 void DragAndDrop2D::SetFixPosition(ObjectBase* objectCache) {
   if (objBase == nullptr) return;
   isDropping = false;
@@ -300,4 +294,3 @@ void DragAndDrop2D::SetFixPosition(ObjectBase* objectCache) {
   objCacheBase.Reset();
   objBase->StopDrag();
 }
-

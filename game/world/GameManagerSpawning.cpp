@@ -41,24 +41,27 @@ bool HasRoomPlace(const ObjectData& record) {
 // Uniform between two bounds given in either order.
 float RandomBetween(float a, float b) { return a <= b ? engine::Random::Range(a, b) : engine::Random::Range(b, a); }
 
-// Where an object whose parent is gone lands, by room: somewhere on that room's floor. Other
-// scenes have no floor band, and the object keeps its coordinates.
+// Where an object whose parent is gone lands, by room: somewhere in a patch of open floor that
+// each room keeps free in its middle (the first house's is the kitchen floor), so the object is in
+// view and within reach. Other scenes have no floor band, and the object keeps its coordinates.
+struct FloorPatch {
+  std::string_view room;
+  glm::vec2 x;  // the patch's x range
+  glm::vec2 y;  // and its y range, inside the floor band
+};
+constexpr FloorPatch kFloorPatches[] = {
+    {"GameRoom1", {35.0f, 38.0f}, {-3.5f, -4.5f}},
+    {"GameRoom2", {-4.5f, 0.0f}, {-3.5f, -4.5f}},
+    {"GameRoom3", {2.0f, 6.0f}, {-5.0f, -4.0f}},
+    {"GameRoom4", {2.0f, 6.0f}, {-5.0f, -4.0f}},
+};
+
 std::optional<glm::vec2> FloorPlace(const std::string& roomKey) {
-  float x = 0.0f;
-  float y = 0.0f;
-  if (roomKey == "GameRoom1") {
-    x = RandomBetween(35.0f, 38.0f);
-    y = RandomBetween(-3.5f, -4.5f);
-  } else if (roomKey == "GameRoom2") {
-    x = RandomBetween(-4.5f, 0.0f);
-    y = RandomBetween(-3.5f, -4.5f);
-  } else if (roomKey == "GameRoom3" || roomKey == "GameRoom4") {
-    x = RandomBetween(2.0f, 6.0f);
-    y = RandomBetween(-5.0f, -4.0f);
-  } else {
-    return std::nullopt;
+  for (const FloorPatch& patch : kFloorPatches) {
+    if (patch.room == roomKey)
+      return glm::vec2(RandomBetween(patch.x[0], patch.x[1]), RandomBetween(patch.y[0], patch.y[1]));
   }
-  return glm::vec2(x, y);
+  return std::nullopt;
 }
 
 // The holder of a character that takes a record with this role marker: child 1 of the character

@@ -239,6 +239,15 @@ class ObjectBase : public engine::Component {
   glm::vec3 GetPositionFixed(int indexPos) const;
   // Whether fixed position `index` exists and no child occupies it.
   bool IsFixedPositionFree(int index) const;
+  // Links `child` under this object's container node, in the one order every path uses: the
+  // child's record names this object as its parent first, then the parent cache, then the node
+  // tree (the child keeps its world position). So a save taken at any moment sees a parent that
+  // the record and the nodes agree on. False, with nothing changed, without a container node or
+  // when the container lies inside the child.
+  bool LinkChild(ObjectBase& child);
+  // The reverse, for carrying: no parent in the record, no parent cache, the node at the top of
+  // the room (keeping its world position).
+  void UnlinkFromHost();
   // Attaches a child under the container node (keeping its world position) and records this
   // object as its parent. A drop (and a restored ordinary child) takes the layer order from
   // height, the mask, this object's StopDrag and the add/became-child notifications. A restored

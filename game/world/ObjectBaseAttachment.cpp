@@ -97,12 +97,10 @@ void ObjectBase::AttachToFixedPosition(ObjectBase* host, int indexFixed) {
     return;
   }
   // The parent first: the write-through below puts the whole record into the room.
-  objectData.guidParent = host->_guidString;
-  parentCache = host;
+  host->LinkChild(*this);
   SetIndexFixedPosition(indexFixed);
   SetIsFixedWithInteractOther(true);
   MarkInUse(host->listIndexFixedPosition, indexFixed);
-  node().SetParent(container, /*worldPositionStays=*/true);
 
   // The hop aims at the place in the container's own space: a container pressed (it grows a
   // little) or carried off during the hop still gets the thing onto its place.
@@ -112,9 +110,7 @@ void ObjectBase::AttachToFixedPosition(ObjectBase* host, int indexFixed) {
   engine::Tweens* tweens = Motion::TweensOf(node());
   if (tweens == nullptr) return;
   tweens->Kill(HopTweenId());
-  tweens
-      ->Jump(&node(), target, Motion::HopHeight(distance), 1, Motion::HopSeconds(distance),
-             engine::TweenSpace::Local)
+  tweens->Jump(&node(), target, Motion::HopHeight(distance), 1, Motion::HopSeconds(distance), engine::TweenSpace::Local)
       .SetEase(engine::Ease::Linear)
       .SetId(HopTweenId())
       .OnComplete([self = engine::Handle<ObjectBase>(this), parent = engine::Handle<ObjectBase>(host)] {
@@ -132,6 +128,20 @@ void ObjectBase::AttachToFixedPosition(ObjectBase* host, int indexFixed) {
 
 // --- attaching ---
 
+bool ObjectBase::LinkChild(ObjectBase& child) {
+  if (&child == this || trnContainChildren == nullptr || trnContainChildren->IsChildOf(&child.node())) return false;
+  child.objectData.guidParent = _guidString;
+  child.parentCache = this;
+  child.node().SetParent(trnContainChildren, /*worldPositionStays=*/true);
+  return true;
+}
+
+void ObjectBase::UnlinkFromHost() {
+  objectData.guidParent.clear();
+  parentCache.Reset();
+  node().SetParent(nullptr, /*worldPositionStays=*/true);
+}
+
 bool ObjectBase::SetChild(ObjectBase* objBaseChild, bool isDropping, bool isInitStartPos) {
   if (objBaseChild == nullptr || objBaseChild == this) return false;
   if (trnContainChildren == nullptr || trnContainChildren->IsChildOf(&objBaseChild->node())) {
@@ -139,9 +149,7 @@ bool ObjectBase::SetChild(ObjectBase* objBaseChild, bool isDropping, bool isInit
                       << "'";
     return false;
   }
-  objBaseChild->objectData.guidParent = _guidString;
-  objBaseChild->parentCache = this;
-  objBaseChild->node().SetParent(trnContainChildren, /*worldPositionStays=*/true);
+  LinkChild(*objBaseChild);
   if (isDropping) {
     objBaseChild->SetOrderLayer(-1);
     if (isHaveMask) SetMaskForChild(engine::SpriteMaskInteraction::VisibleInsideMask);
@@ -163,7 +171,6 @@ bool ObjectBase::SetChild(ObjectBase* objBaseChild, bool isDropping, bool isInit
       break;
     case EventInteract::InteractSurfacePosition:
       engine::LogLine() << FixedLog::kInteractSurfaceChild << objBaseChild->node().Name();
-      objBaseChild->node().SetParent(trnContainChildren, /*worldPositionStays=*/true);
       ActionWhenAddChild();
       objBaseChild->InteractSurface(this, isInitStartPos);
       break;
@@ -186,12 +193,12 @@ void ObjectBase::ForceDrag() {
   // A hop onto a slot or into a container that is still under way would pull it out of the finger.
   if (engine::Tweens* tweens = Motion::TweensOf(node())) tweens->Kill(HopTweenId());
   SetOrderLayer(1000);
-  objectData.guidParent.clear();
   SetCollisionActiveBelow(false);
-  node().SetParent(nullptr, /*worldPositionStays=*/true);
+  ObjectBase* parent = parentCache.Get();
+  UnlinkFromHost();
   node().SetLocalEulerAngles(glm::vec3(0.0f));
   const bool hadSlot = indexFixedPosition >= 0;
-  if (ObjectBase* parent = parentCache.Get()) {
+  if (parent != nullptr) {
     parent->ActionWhenRemoveChild();
     if (hadSlot) {
       std::erase(parent->listIndexFixedPosition, indexFixedPosition);
@@ -200,7 +207,6 @@ void ObjectBase::ForceDrag() {
     }
   }
   if (!hadSlot) engine::LogLine() << FixedLog::kEndStartDrag;
-  parentCache.Reset();
   SetIndexFixedPosition(-1);
 }
 

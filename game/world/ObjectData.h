@@ -14,11 +14,11 @@
 // as the fields and in this order; `objectID` is written as its number.
 struct ObjectData {
   // Values of the role marker `indexHandCharacter`.
-  static constexpr std::int32_t kRoleObject = -1;      // an ordinary world object
-  static constexpr std::int32_t kRoleFirstHand = 0;    // a character's first hand holder
-  static constexpr std::int32_t kRoleSecondHand = 1;   // its second hand holder
-  static constexpr std::int32_t kRoleCharacter = 2;    // a character
-  static constexpr std::int32_t kRoleHead = 3;         // its head holder
+  static constexpr std::int32_t kRoleObject = -1;     // an ordinary world object
+  static constexpr std::int32_t kRoleFirstHand = 0;   // a character's first hand holder
+  static constexpr std::int32_t kRoleSecondHand = 1;  // its second hand holder
+  static constexpr std::int32_t kRoleCharacter = 2;   // a character
+  static constexpr std::int32_t kRoleHead = 3;        // its head holder
 
   ObjectID::ID objectID = ObjectID::ID::None;
   bool isStaticObject = false;

@@ -283,8 +283,8 @@ static_assert(SortedByValue());
 const std::array<ObjectID::Entry, ObjectID::kCount>& ObjectID::All() { return kCatalogue; }
 
 std::optional<std::string_view> ObjectID::Name(ID id) {
-  const auto it = std::lower_bound(kCatalogue.begin(), kCatalogue.end(), id,
-                                   [](const Entry& e, ID value) { return e.id < value; });
+  const auto it =
+      std::lower_bound(kCatalogue.begin(), kCatalogue.end(), id, [](const Entry& e, ID value) { return e.id < value; });
   if (it == kCatalogue.end() || it->id != id) return std::nullopt;
   return it->name;
 }
