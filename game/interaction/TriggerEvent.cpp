@@ -45,7 +45,8 @@ void TriggerEvent::Update() {
   engine::Engine& eng = node().GetScene()->GetEngine();
   const engine::Input* input = eng.FindModule<engine::Input>();
   if (input == nullptr || !input->WasPressedThisFrame(0)) return;
-  if (BlockRaycastUI::IsBlockRaycast() || IsPressOverInterface(node().GetScene()->GetEngine())) return;
+  const engine::Engine& engine = node().GetScene()->GetEngine();
+  if (BlockRaycastUI::IsBlockRaycast(engine) || IsPressOverInterface(engine)) return;
   const glm::vec2 pointer(PrimaryPointerWorld(*input));
   for (const engine::Collider2D* collider : eng.Module<engine::Physics2D>().OverlapPointAll(pointer)) {
     if (collider->GetNode() == &node()) {

@@ -16,8 +16,6 @@
 #include "game/world/SDKManager.h"
 #include "game/world/WorldLinks.h"
 
-Notification GameManager::onObjectLoaded;
-
 namespace {
 
 // The camera stands in front of every sprite (world z equals world y, and rooms lie above -20).
@@ -115,8 +113,8 @@ void GameManager::ReadRoom() {
   SDKManager* sdk = SDKManager::OpenIn(GetEngine());
   if (sdk != nullptr && !sdk->dictObjectChangeScene.Empty()) {
     MergeCarryOver();
-  } else if (WorldLinks::loadDone) {
-    WorldLinks::loadDone();  // nothing will be spawned
+  } else if (WorldLinks& links = WorldLinks::Of(GetEngine()); links.loadDone) {
+    links.loadDone();  // nothing will be spawned
   }
 }
 
@@ -271,9 +269,7 @@ void GameManager::OnDestroy() {
   engine::SceneSingleton<GameManager>::Release(*this);
 }
 
-void GameManager::OnObjectLoadedCall() {
-  if (onObjectLoaded.HasSubscribers()) onObjectLoaded.Raise();
-}
+void GameManager::OnObjectLoadedCall() { WorldLinks::Of(GetEngine()).objectLoaded.Emit(); }
 
 // --- sending a character to another room ---
 

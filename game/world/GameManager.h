@@ -18,7 +18,6 @@
 #include "engine/scene/Template.h"
 #include "game/interaction/CheckObjectDrag.h"
 #include "game/interaction/ObjectInteractWithOther.h"
-#include "game/world/Notification.h"
 #include "game/world/ObjectData.h"
 #include "game/world/ObjectID.h"
 #include "game/world/RecordDictionary.h"
@@ -43,9 +42,6 @@ class GameManager : public engine::Component {
   // The open store of this engine, or null while no room is open: the one way to reach it (a store
   // left behind by an abandoned engine does not count). It claims its slot when it wakes.
   static GameManager* OpenIn(const engine::Engine& engine);  // given: THIS
-  // Raised once per room opening when everything is spawned (at the first frame in test mode).
-  // Objects subscribe when they are created and keep the connection while they live.
-  static Notification onObjectLoaded;
 
   template <class Self>
   static void Describe(engine::FieldTable<Self>& t) {

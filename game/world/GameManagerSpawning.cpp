@@ -229,7 +229,7 @@ engine::Routine GameManager::CreateObjectRoutine() {
   const std::vector<RecordDictionary::Entry> records = dictObjectData.Entries();
   for (const RecordDictionary::Entry& entry : records) RestoreRecord(entry.record);
 
-  if (!isOptionTestData && WorldLinks::loadDone) WorldLinks::loadDone();
+  if (WorldLinks& links = WorldLinks::Of(GetEngine()); !isOptionTestData && links.loadDone) links.loadDone();
   SetListenerOn(true);
   dictAllObject.clear();
   isLoadedAllObject = true;
@@ -357,7 +357,9 @@ engine::Routine GameManager::BuildCharacter(ObjectData objectData, std::vector<s
     if (character->dragAndDrop != nullptr) character->dragAndDrop->FirstSpawnNewObject();
   }
   if (objectData.characterID >= 0) {
-    if (WorldLinks::loadCharacterFrom) WorldLinks::loadCharacterFrom(*character, objectData.characterID);
+    if (WorldLinks& links = WorldLinks::Of(GetEngine()); links.loadCharacterFrom) {
+      links.loadCharacterFrom(*character, objectData.characterID);
+    }
     for (const std::string& guid : holders) {
       // Read now: the record may have changed while the template loaded.
       const ObjectData* record = dictObjectData.Find(guid);

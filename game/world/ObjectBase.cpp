@@ -221,7 +221,9 @@ void ObjectBase::OnChangeStateDrag() {
   timeStartClick = static_cast<float>(engine::CurrentTime().time);
   dragSincePress = false;
   if (dragAndDrop != nullptr) dragAndDrop->StartScaleObject();
-  if (!isStaticObject && WorldLinks::playPickSound) WorldLinks::playPickSound();
+  if (WorldLinks& links = WorldLinks::Of(node().GetScene()->GetEngine()); !isStaticObject && links.playPickSound) {
+    links.playPickSound();
+  }
 }
 
 void ObjectBase::OffChangeStateDrag() {

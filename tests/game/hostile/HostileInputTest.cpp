@@ -397,11 +397,11 @@ TEST_P(HostileInputTest, OpensAPlayableRoomAndKeepsTheBadDataAside) {
   StoreText(StoredHouse().Records().ToJson());
   int loadDone = 0;
   int notified = 0;
-  WorldLinks::loadDone = [&] { ++loadDone; };
-  auto connection = GameManager::onObjectLoaded.Subscribe([&] { ++notified; });
-
   engine::LogCapture log;
   row.write(*this);
+  // Connected after the row, which may have started the game again.
+  WorldLinks::Of(Eng()).loadDone = [&] { ++loadDone; };
+  auto connection = WorldLinks::Of(Eng()).objectLoaded.Connect([&] { ++notified; });
   const std::string keyBefore = FileBytes(KeyFile());
   const unsigned keyModeBefore = ModeOf(KeyFile());
   const auto rowsBefore = RawRows(data.Path());

@@ -180,7 +180,7 @@ TEST_F(InteractionComponentsTest, ATouchTriggerRunsItsActionsUnlessAPanelBlocksT
     SCOPED_TRACE(c.name);
     Find("PanelA").SetActive(c.a);
     Find("PanelB").SetActive(c.b);
-    EXPECT_EQ(BlockRaycastUI::IsBlockRaycast(), c.blocked);
+    EXPECT_EQ(BlockRaycastUI::IsBlockRaycast(Eng()), c.blocked);
     const bool before = light.ActiveSelf();
     Tap({-3.0f, 3.0f});
     EXPECT_EQ(light.ActiveSelf(), c.blocked ? before : !before);

@@ -87,8 +87,8 @@ TEST_F(GameManagerTest, SaveDataWritesTheRecordsAtOnceAndNothingElse) {
 TEST_F(GameManagerTest, TestModeNeitherSavesNorTakesCarriedRecordsAndNotifiesAtOnce) {
   int loadDone = 0;
   int notified = 0;
-  WorldLinks::loadDone = [&] { ++loadDone; };
-  auto connection = GameManager::onObjectLoaded.Subscribe([&] { ++notified; });
+  WorldLinks::Of(Eng()).loadDone = [&] { ++loadDone; };
+  auto connection = WorldLinks::Of(Eng()).objectLoaded.Connect([&] { ++notified; });
   RoomOptions room = WithSdk(R"({"name": "Brush", "components": [{"type": "ObjectBase", "fields": {"objectID": 1}}]})");
   room.storeFields = R"("isOptionTestData": true)";
   OpenRoom("GameRoom1", WithSdk());  // the run-long instance first
@@ -112,8 +112,8 @@ TEST_F(GameManagerTest, TestModeNeitherSavesNorTakesCarriedRecordsAndNotifiesAtO
 TEST_F(GameManagerTest, ARoomWithNothingToLoadIsLoadedAtOnce) {
   int loadDone = 0;
   int notified = 0;
-  WorldLinks::loadDone = [&] { ++loadDone; };
-  auto connection = GameManager::onObjectLoaded.Subscribe([&] { ++notified; });
+  WorldLinks::Of(Eng()).loadDone = [&] { ++loadDone; };
+  auto connection = WorldLinks::Of(Eng()).objectLoaded.Connect([&] { ++notified; });
   engine::LogCapture log;
   GameManager& store = OpenRoom("GameRoom1", WithNodes(R"({"name": "Brush", "components": [
       {"type": "ObjectBase", "fields": {"objectID": 1}}]})"));
@@ -381,7 +381,7 @@ TEST_F(GameManagerTest, TheAllLoadedNotificationIsRaisedOncePerOpening) {
   room.Set(brush.guidObject, brush);
   StoreRoom("GameRoom1", room);
   int notified = 0;
-  auto connection = GameManager::onObjectLoaded.Subscribe([&] { ++notified; });
+  auto connection = WorldLinks::Of(Eng()).objectLoaded.Connect([&] { ++notified; });
   OpenRoom("GameRoom1");
   UntilLoaded();
   Frames(10);

@@ -168,7 +168,7 @@ TEST_F(ObjectBaseTest, AReleaseWithinATapWindowToggles) {
 TEST_F(ObjectBaseTest, PressAndReleaseReachTheDragComponentAndThePickUpSound) {
   WriteMovableTemplates();
   int pickSounds = 0;
-  WorldLinks::playPickSound = [&] { ++pickSounds; };
+  WorldLinks::Of(Eng()).playPickSound = [&] { ++pickSounds; };
   OpenRoom("GameRoom1");
   ObjectBase* bread = Placed("Bread");
   Frames(3);

@@ -104,7 +104,7 @@ TEST_F(SpawningTest, ACharacterTakesTheFirstThreeRecordsUnderItForItsHolders) {
   const ObjectData brush = Record(ID::Toothbrush, 0, 0.1f, first.guidObject);
   const ObjectData bread = Record(ID::Bread, 0, 0, head.guidObject);
   std::vector<std::pair<std::string, std::int32_t>> looks;
-  WorldLinks::loadCharacterFrom = [&](ObjectBase& o, std::int32_t id) { looks.emplace_back(o.GuidObject(), id); };
+  WorldLinks::Of(Eng()).loadCharacterFrom = [&](ObjectBase& o, std::int32_t id) { looks.emplace_back(o.GuidObject(), id); };
   OpenStored("GameRoom1", Room({c, head, second, first, fourth, brush, bread}));
 
   ObjectBase* character = Live(c.guidObject);
@@ -223,8 +223,8 @@ TEST_F(SpawningTest, ARoomOfOnlyStaticRecordsStillRunsTheLoadingPass) {
   record.isStaticObject = true;
   int loadDone = 0;
   int notified = 0;
-  WorldLinks::loadDone = [&] { ++loadDone; };
-  auto connection = GameManager::onObjectLoaded.Subscribe([&] { ++notified; });
+  WorldLinks::Of(Eng()).loadDone = [&] { ++loadDone; };
+  auto connection = WorldLinks::Of(Eng()).objectLoaded.Connect([&] { ++notified; });
   engine::LogCapture log;
   RoomOptions options;
   options.nodes = R"({"name": "Tub", "position": [2, -3], "components": [{"type": "ObjectBase", "fields": {

@@ -85,7 +85,6 @@ void WorldFixture::WriteTemplate(const std::string& key, const std::string& json
 }
 
 void WorldFixture::SetUp() {
-  WorldLinks::Reset();
   WriteTemplate("Toothbrush", PlainTemplate("Toothbrush", 1, R"(, "weight": 0.1)"));
   WriteTemplate("Bread", PlainTemplate("Bread", 423, R"(, "isFood": true)"));
   WriteTemplate("BrushCup", ContainerTemplate("BrushCup", 4));
@@ -108,7 +107,6 @@ void WorldFixture::TearDown() {
   engine_.reset();
   // Newest first, as engines nest.
   while (!killed_.empty()) killed_.pop_back();
-  WorldLinks::Reset();
   engine::Log::SetEnabled(true);
 }
 
