@@ -104,7 +104,10 @@ TEST_F(DragAndDrop2DTest, BelowTheLowestHeightAnObjectHopsBackOntoTheBandAboveIt
     SCOPED_TRACE(x);
     ObjectBase* brush = Put("Toothbrush", {x, -6.0f, 0.0f});
     brush->dragAndDrop->FirstSpawnNewObject();
-    UntilSettled(*brush);
+    // Already below the lowest height, it is caught at once: within one physics step of falling,
+    // never somewhere further down first.
+    const float lowest = UntilSettled(*brush);
+    EXPECT_GT(lowest, -6.2f);
     const glm::vec2 p = At(*brush);
     EXPECT_FLOAT_EQ(p.x, x);
     EXPECT_GE(p.y, -5.3f);

@@ -1,5 +1,7 @@
 #include "tests/game/interaction/InteractionFixture.h"
 
+#include <algorithm>
+
 #include "engine/input/Input.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/routine/Routine.h"
@@ -230,15 +232,20 @@ void InteractionFixture::Tap(glm::vec2 at, double held) {
   PlayTouches();
 }
 
-void InteractionFixture::UntilSettled(const ObjectBase& object, double seconds) {
+float InteractionFixture::UntilSettled(const ObjectBase& object, double seconds) {
   const double end = Eng().GetTime().time + seconds;
   const auto busy = [&] {
     DragAndDrop2D* drag = object.dragAndDrop;
     return drag != nullptr && (drag->IsDragging() || drag->IsDropping() || drag->Routines().Count() > 0 ||
                                Eng().Module<engine::Tweens>().IsTweening(&object.node()));
   };
-  while (busy() && Eng().GetTime().time < end) Frames(1);
+  float lowest = object.node().Position().y;
+  while (busy() && Eng().GetTime().time < end) {
+    Frames(1);
+    lowest = std::min(lowest, object.node().Position().y);
+  }
   EXPECT_FALSE(busy()) << object.node().Name() << " is still on its way";
+  return lowest;
 }
 
 }  // namespace interactiontest

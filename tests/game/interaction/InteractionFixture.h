@@ -98,7 +98,7 @@ class InteractionFixture : public worldtest::WorldFixture {
   void PlayTouches();
 
   // Frames until the object is neither carried, thrown, falling nor hopping (at most `seconds`).
-  void UntilSettled(const ObjectBase& object, double seconds = 3.0);
+  float UntilSettled(const ObjectBase& object, double seconds = 3.0);
 
  private:
   engine::ScriptedInput* script_ = nullptr;

@@ -110,6 +110,7 @@ class MonkeyGame {
       monkey_.BeforeFrame(house.Play(), frame);
       house.Play().Frame();
       if (auto broken = rules.Check()) return At(frame, *broken);
+      if (SomethingIsCarried(house.Eng())) ++carriedFrames_;
     }
     engine::ScriptedInput& script = *house.Play().Script();
     std::int64_t frame = frames_;
@@ -140,10 +141,20 @@ class MonkeyGame {
   }
 
   const TouchMonkey& Monkey() const { return monkey_; }
+  // Frames of play in which a finger carried something.
+  std::int64_t CarriedFrames() const { return carriedFrames_; }
 
  private:
+  static bool SomethingIsCarried(engine::Engine& engine) {
+    for (const ObjectBase* object : RoomInvariants::LiveObjects(engine)) {
+      if (object->dragAndDrop != nullptr && object->dragAndDrop->IsDragging()) return true;
+    }
+    return false;
+  }
+
   std::uint32_t seed_;
   std::int64_t frames_;
+  std::int64_t carriedFrames_ = 0;
   TouchMonkey monkey_;
 };
 
@@ -152,12 +163,20 @@ TEST(TouchMonkey, PlaysTheFirstHouseWithoutBreakingItsRules) {
   const std::int64_t frames = FromEnvironment("PLUMVALE_MONKEY_FRAMES", PLUMVALE_MONKEY_DEFAULT_FRAMES);
   House house;
   ASSERT_TRUE(house.Open(seed)) << "the first house did not load";
+  const std::string before = house.Store().dictObjectData.ToJson();
   MonkeyGame game(seed, frames);
   const std::optional<std::string> broken = game.Play(house);
   ASSERT_FALSE(broken.has_value()) << *broken;
   std::ostringstream played;
   for (const auto& [kind, count] : game.Monkey().Counts()) played << ' ' << kind << ' ' << count;
-  std::cout << "touch monkey, seed " << seed << ", " << frames << " frames:" << played.str() << '\n';
+  std::cout << "touch monkey, seed " << seed << ", " << frames << " frames:" << played.str() << ", carried in "
+            << game.CarriedFrames() << " frames\n";
+  // Rules that nothing breaks prove little if the gestures stopped moving things: the monkey
+  // carries something in about two frames of five.
+  if (frames >= 1000) {
+    EXPECT_GE(game.CarriedFrames(), frames / 10) << "seed " << seed << ": the gestures hardly carried anything";
+    EXPECT_NE(house.Store().dictObjectData.ToJson(), before) << "seed " << seed << ": play changed no record";
+  }
 
   const RecordDictionary live = house.Store().dictObjectData;
   house.Close();

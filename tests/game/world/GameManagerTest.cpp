@@ -2,6 +2,7 @@
 
 #include <functional>
 
+#include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/save/PlainStore.h"
 #include "engine/save/SecureStore.h"
@@ -393,6 +394,26 @@ TEST_F(GameManagerTest, TheAllLoadedNotificationIsRaisedOncePerOpening) {
   OpenRoom("GameRoom1");
   UntilLoaded();
   EXPECT_EQ(notified, 2);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(GameManagerTest, NothingIsHeardWhileARoomBuilds) {
+  RecordDictionary room;
+  const ObjectData brush = Record(ID::Toothbrush, 1, 1);
+  room.Set(brush.guidObject, brush);
+  StoreRoom("GameRoom1", room);
+  engine::Audio& audio = Eng().Module<engine::Audio>();
+  bool heardWhileLoading = false;
+  auto connection = WorldLinks::Of(Eng()).objectLoaded.Connect([&] { heardWhileLoading = audio.ListenerEnabled(); });
+  GameManager& store = OpenRoom("GameRoom1");
+  EXPECT_FALSE(store.IsLoadedAllObject()) << "its objects come on a later frame";
+  EXPECT_FALSE(audio.ListenerEnabled()) << "the room's sounds are silent while it builds";
+  UntilLoaded();
+  EXPECT_TRUE(audio.ListenerEnabled());
+  EXPECT_TRUE(heardWhileLoading) << "the listener is back by the time the room says it is whole";
 }
 
 }  // namespace
