@@ -12,16 +12,21 @@ namespace {
 // release when destroyed.
 class Store : public engine::Component {
  public:
-  bool removedItself = false;
+  Store() = default;
+  // The flag outlives the copy that removes itself.
+  explicit Store(bool* removedItself) : removedItself_(removedItself) {}
 
  protected:
   void Awake() override {
     if (!engine::SceneSingleton<Store>::Claim(*this)) {
-      removedItself = true;
+      if (removedItself_ != nullptr) *removedItself_ = true;
       engine::Destroy(&node());
     }
   }
   void OnDestroy() override { engine::SceneSingleton<Store>::Release(*this); }
+
+ private:
+  bool* removedItself_ = nullptr;
 };
 
 class Other : public engine::Component {};
@@ -40,9 +45,10 @@ TEST(SceneSingleton, EachEngineReachesOnlyItsOwnLiveInstance) {
   EXPECT_EQ(engine::SceneSingleton<Other>::OpenIn(first.engine), nullptr);
 
   // A second copy in the same engine removes itself and leaves the first in place.
-  Store* copy = first.scene->CreateNode("Copy")->AddComponent<Store>();
+  bool copyRemoved = false;
+  first.scene->CreateNode("Copy")->AddComponent<Store>(&copyRemoved);
   first.engine.Frame();
-  EXPECT_TRUE(copy->removedItself);
+  EXPECT_TRUE(copyRemoved);
   EXPECT_EQ(engine::SceneSingleton<Store>::OpenIn(first.engine), a);
 
   // Marked for destruction, the instance is no longer open, though it still holds its slot until
@@ -55,9 +61,10 @@ TEST(SceneSingleton, EachEngineReachesOnlyItsOwnLiveInstance) {
   EXPECT_EQ(engine::SceneSingleton<Store>::OpenIn(second.engine), b);
 
   // The slot is free again for a new instance.
-  Store* next = first.scene->CreateNode("Next")->AddComponent<Store>();
+  bool nextRemoved = false;
+  Store* next = first.scene->CreateNode("Next")->AddComponent<Store>(&nextRemoved);
   first.engine.Frame();
-  EXPECT_FALSE(next->removedItself);
+  EXPECT_FALSE(nextRemoved);
   EXPECT_EQ(engine::SceneSingleton<Store>::OpenIn(first.engine), next);
 }
 
