@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <glm/glm.hpp>
 #include <string>
 #include <vector>
@@ -242,11 +243,13 @@ class ObjectBase : public engine::Component {
   // Links `child` under this object's container node, in the one order every path uses: the
   // child's record names this object as its parent first, then the parent cache, then the node
   // tree (the child keeps its world position). So a save taken at any moment sees a parent that
-  // the record and the nodes agree on. False, with nothing changed, without a container node or
-  // when the container lies inside the child.
-  bool LinkChild(ObjectBase& child);
-  // The reverse, for carrying: no parent in the record, no parent cache, the node at the top of
-  // the room (keeping its world position).
+  // the record and the nodes agree on. The record's position is always in the space of the parent
+  // written with it: when the parent changes it becomes where the child is now, in the container's
+  // space, or `placeInContainer` for a child on its way there. False, with nothing changed, without a container node or when the
+  // container lies inside the child.
+  bool LinkChild(ObjectBase& child, std::optional<glm::vec3> placeInContainer = std::nullopt);
+  // The reverse, for carrying: no parent in the record and the world position with it, no parent
+  // cache, the node at the top of the room (keeping its world position).
   void UnlinkFromHost();
   // Attaches a child under the container node (keeping its world position) and records this
   // object as its parent. A drop (and a restored ordinary child) takes the layer order from

@@ -96,17 +96,18 @@ void ObjectBase::AttachToFixedPosition(ObjectBase* host, int indexFixed) {
                       << "' on fixed position " << indexFixed;
     return;
   }
-  // The parent first: the write-through below puts the whole record into the room.
-  host->LinkChild(*this);
-  SetIndexFixedPosition(indexFixed);
-  SetIsFixedWithInteractOther(true);
-  MarkInUse(host->listIndexFixedPosition, indexFixed);
-
   // The hop aims at the place in the container's own space: a container pressed (it grows a
   // little) or carried off during the hop still gets the thing onto its place.
   const glm::vec3 world = host->GetPositionFixed(indexFixed) + offsetFixedPosition;
   const float distance = glm::distance(glm::vec2(node().Position()), glm::vec2(world));
   const glm::vec3 target = container->InverseTransformPoint(world);
+  // The record takes the new parent with the place it is hopping to, and the write-through below
+  // puts the whole record into the room: a save taken during the hop reopens the thing on its
+  // place, never inside its new parent at the coordinates it had somewhere else.
+  host->LinkChild(*this, target);
+  SetIndexFixedPosition(indexFixed);
+  SetIsFixedWithInteractOther(true);
+  MarkInUse(host->listIndexFixedPosition, indexFixed);
   engine::Tweens* tweens = Motion::TweensOf(node());
   if (tweens == nullptr) return;
   tweens->Kill(HopTweenId());
@@ -128,8 +129,16 @@ void ObjectBase::AttachToFixedPosition(ObjectBase* host, int indexFixed) {
 
 // --- attaching ---
 
-bool ObjectBase::LinkChild(ObjectBase& child) {
+bool ObjectBase::LinkChild(ObjectBase& child, std::optional<glm::vec3> placeInContainer) {
   if (&child == this || trnContainChildren == nullptr || trnContainChildren->IsChildOf(&child.node())) return false;
+  // A record that names this object already (a room being put back together) holds its place in
+  // this container's space.
+  if (placeInContainer || child.objectData.guidParent != _guidString) {
+    const glm::vec3 place = placeInContainer ? *placeInContainer
+                                             : trnContainChildren->InverseTransformPoint(child.node().Position());
+    child.objectData.localPosX = place.x;
+    child.objectData.localPosY = place.y;
+  }
   child.objectData.guidParent = _guidString;
   child.parentCache = this;
   child.node().SetParent(trnContainChildren, /*worldPositionStays=*/true);
@@ -137,7 +146,11 @@ bool ObjectBase::LinkChild(ObjectBase& child) {
 }
 
 void ObjectBase::UnlinkFromHost() {
+  // At the top of the room local and world coordinates are the same.
+  const glm::vec3 world = node().Position();
   objectData.guidParent.clear();
+  objectData.localPosX = world.x;
+  objectData.localPosY = world.y;
   parentCache.Reset();
   node().SetParent(nullptr, /*worldPositionStays=*/true);
 }

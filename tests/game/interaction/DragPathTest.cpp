@@ -8,6 +8,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/tween/Tweens.h"
 #include "game/Game.h"
 #include "game/interaction/DragAndDrop2D.h"
 #include "game/world/GameManager.h"
@@ -83,6 +84,71 @@ TEST_F(DragPathTest, WhatAChildPutAwayIsFoundThereTheNextDay) {
   EXPECT_EQ(book->node().LocalPosition().y, bookPlace.y);
   EXPECT_EQ(book->IndexFixedPosition(), 1);
   EXPECT_EQ(shelf->ListIndexFixedPosition(), std::vector<std::int32_t>{1}) << "its slot is taken again";
+}
+
+// A save may land, or the game may be killed, at any frame of a carry or a hop: what reopens is
+// the thing where it was or where it was going, never its coordinates in one parent read in
+// another's space.
+TEST_F(DragPathTest, ASaveDuringACarryOrAHopReopensTheThingWhereItWasOrWhereItWasGoing) {
+  RecordDictionary room = FloorWithBoxAndShelf();
+  // The brush starts on the table, its place local to the table's contents.
+  ObjectData onTable = *room.Find(kBrushGuid);
+  onTable.guidParent = interactiontest::kTableGuid;
+  onTable.localPosX = 0.5f;
+  onTable.localPosY = 1.3f;
+  room.Set(kBrushGuid, onTable);
+  // The table is authored into the room; a room with data knows it by its record.
+  room.Set(interactiontest::kTableGuid, ObjectData(ID::None, true, interactiontest::kTableGuid, "", -5.0f, -3.5f, false,
+                                                   false, -1, 0, 0, -1, ObjectData::kRoleObject, "", ""));
+
+  {
+    SCOPED_TRACE("picked up off the table and held");
+    GameManager& store = OpenPlayRoomWith(room);
+    ObjectBase* brush = Live(kBrushGuid);
+    ASSERT_NE(brush, nullptr);
+    ASSERT_EQ(brush->ParentGuidFromNodes(), interactiontest::kTableGuid);
+    const glm::vec3 pickedUpAt = brush->node().Position();
+    // A finger takes it and holds it up high.
+    Press(glm::vec2(pickedUpAt) + glm::vec2(0.0f, 0.1f));
+    MoveTo(glm::vec2(pickedUpAt) + glm::vec2(0.0f, 2.0f), 0.3);
+    ASSERT_TRUE(brush->dragAndDrop->IsDragging());
+    ASSERT_GT(brush->node().Position().y, pickedUpAt.y + 1.0f);
+    store.SaveData();
+    KillEngine();
+    StartEngine();
+    OpenPlayRoom();
+    brush = Live(kBrushGuid);
+    ASSERT_NE(brush, nullptr);
+    EXPECT_EQ(brush->parentCache.Get(), nullptr);
+    EXPECT_NEAR(brush->node().Position().x, pickedUpAt.x, 1e-3f) << "where it was picked up";
+    EXPECT_NEAR(brush->node().Position().y, pickedUpAt.y, 1e-3f);
+  }
+  {
+    SCOPED_TRACE("saved while the book hops onto the shelf");
+    StartEngine();
+    GameManager& store = OpenPlayRoomWith(FloorWithBoxAndShelf());
+    ObjectBase* book = Live(kBookGuid);
+    ObjectBase* shelf = Live(kShelfGuid);
+    ASSERT_NE(book, nullptr);
+    Drag({-2.5f, -4.5f}, {-7.5f, -2.5f});
+    for (int frame = 0; frame < 30 && book->parentCache.Get() != shelf; ++frame) Frames(1);
+    ASSERT_EQ(book->parentCache.Get(), shelf);
+    ASSERT_TRUE(Eng().Module<engine::Tweens>().IsTweening(&book->node())) << "still on its way";
+    const int slot = book->IndexFixedPosition();
+    ASSERT_GE(slot, 0);
+    const glm::vec3 place = shelf->GetPositionFixed(slot) + book->offsetFixedPosition;
+    store.SaveData();
+    KillEngine();
+    StartEngine();
+    OpenPlayRoom();
+    book = Live(kBookGuid);
+    shelf = Live(kShelfGuid);
+    ASSERT_NE(book, nullptr);
+    EXPECT_EQ(book->parentCache.Get(), shelf);
+    EXPECT_EQ(book->IndexFixedPosition(), slot);
+    EXPECT_NEAR(book->node().Position().x, place.x, 1e-3f) << "on the place it was hopping to";
+    EXPECT_NEAR(book->node().Position().y, place.y, 1e-3f);
+  }
 }
 
 // --- the same through the scenario runner ---
