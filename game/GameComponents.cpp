@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/characters/CharacterComponents.h"
 #include "game/characters/CharacterObject.h"
 #include "game/interaction/BlockRaycastUI.h"
 #include "game/interaction/CallObject.h"
@@ -32,4 +33,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   registry.Register<BlockRaycastUI>("BlockRaycastUI");
   // characters/ (the character work extends CharacterObject)
   registry.Register<CharacterObject>("CharacterObject");
+  RegisterCharacterComponents(registry);
 }
