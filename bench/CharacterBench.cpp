@@ -5,8 +5,15 @@
 #include <vector>
 
 #include "engine/core/Random.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Image.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SoftwareBackend.h"
+#include "engine/render/Sprites.h"
+#include "engine/render/Texture.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
+#include "engine/skeleton/Animation.h"
 #include "engine/skeleton/Attachment.h"
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -121,6 +128,13 @@ Character MakeCharacter() {
                 "",
                 "Shoe/Shoe1",
                 "Collar/Collar1"};
+  // A gentle sway, so that every frame poses the figures.
+  engine::Animation idle("idle", 2.0f);
+  engine::BoneTimeline sway;
+  sway.bone = 0;
+  sway.rotate = {{0.0f, -3.0f, {}}, {1.0f, 3.0f, {}}, {2.0f, -3.0f, {}}};
+  idle.AddBoneTimeline(std::move(sway));
+  (void)data->AddAnimation(std::move(idle));
   c.data = std::move(data);
   return c;
 }
@@ -170,5 +184,88 @@ void BM_BuildCatalogue(benchmark::State& state) {
   state.counters["skins"] = static_cast<double>(c.data->Skins().size());
 }
 BENCHMARK(BM_BuildCatalogue)->Unit(benchmark::kMicrosecond);
+
+constexpr int kScreenWidth = 1280;
+constexpr int kScreenHeight = 720;
+constexpr int kPart = 32;  // pixels per side of every part sprite
+constexpr int kPage = 512;
+
+// Every part sprite of the skeleton as a 32 x 32 region of 512 x 512 pages, as the atlas tool packs
+// them: a figure draws from the few pages its parts happen to lie on.
+void AddPartPages(engine::Sprites& sprites, const engine::SkeletonData& data) {
+  std::vector<std::string> names;
+  for (const auto& skin : data.Skins()) {
+    for (const auto& entry : skin->Entries()) names.push_back(entry.attachment->Sprite());
+  }
+  constexpr int kPerRow = kPage / kPart;
+  constexpr int kPerPage = kPerRow * kPerRow;
+  std::shared_ptr<engine::Texture> page;
+  for (std::size_t i = 0; i < names.size(); ++i) {
+    const int onPage = static_cast<int>(i % kPerPage);
+    if (onPage == 0) {
+      engine::Image image(kPage, kPage);
+      for (int y = 0; y < kPage; ++y) {
+        for (int x = 0; x < kPage; ++x) {
+          std::uint8_t* p = image.Pixel(x, y);
+          p[0] = static_cast<std::uint8_t>(x / 2);
+          p[1] = static_cast<std::uint8_t>(y / 2);
+          p[2] = static_cast<std::uint8_t>(i % 255);
+          p[3] = (x % kPart > 2 && y % kPart > 2) ? 255 : 0;
+        }
+      }
+      page = std::make_shared<engine::Texture>(std::move(image));
+    }
+    engine::Sprite sprite;
+    sprite.texture = page;
+    sprite.x = (onPage % kPerRow) * kPart;
+    sprite.y = (onPage / kPerRow) * kPart;
+    sprite.width = kPart;
+    sprite.height = kPart;
+    sprite.pixelsPerUnit = 100.0f;
+    sprites.AddSprite(names[i], sprite);
+  }
+}
+
+// 40 figures with random looks across the view, each frame advanced, posed and drawn by the
+// software backend at 1280 x 720; with the argument 1 every figure first repacks its look into a
+// page of its own.
+void BM_FortyFiguresPerFrame(benchmark::State& state) {
+  const Character c = MakeCharacter();
+  engine::Engine eng;
+  engine::Scene& scene = eng.CreateScene("Bench");
+  eng.Module<SkinCatalogue>().Set(BuildSkinList(c.authored, c.data, c.sprites));
+  AddPartPages(eng.Module<engine::Sprites>(), *c.data);
+  engine::Node* cameraNode = scene.CreateNode("Camera");
+  cameraNode->SetPosition({0.0f, 0.0f, -20.0f});
+  cameraNode->AddComponent<engine::Camera>()->SetOrthographicSize(3.6f);
+  eng.Module<engine::Cameras>().SetScreenSize(kScreenWidth, kScreenHeight);
+  engine::Random::Seed(11);
+  int repacked = 0;
+  for (int i = 0; i < 40; ++i) {
+    engine::Node* node = scene.CreateNode("Kid" + std::to_string(i));
+    node->SetPosition({-6.0f + 1.5f * static_cast<float>(i % 9), -3.0f + 1.5f * static_cast<float>(i / 9), 0.0f});
+    auto* figure = node->AddComponent<engine::SkeletonAnimation>();
+    figure->SetInitialAnimation("idle", true);
+    figure->SetSkeletonData(c.data);
+    figure->State().Update(0.05f * static_cast<float>(i));
+    auto* handle = node->AddComponent<SkeletonSkinHandle>();
+    handle->skinDefault = c.defaults;
+    handle->SetRandomSkin();
+    if (state.range(0) == 1) handle->OptimizeSkin();
+    if (figure->Skeleton().GetSkin()->Name() == SkeletonSkinHandle::kRepackedSkinName) ++repacked;
+  }
+  engine::SoftwareBackend backend(kScreenWidth, kScreenHeight);
+  engine::Renderer& renderer = eng.Module<engine::Renderer>();
+  renderer.SetBackend(&backend);
+  eng.RunFrames(2);
+  for (auto _ : state) {
+    eng.Frame();
+    benchmark::DoNotOptimize(backend.Frame().rgba.data());
+  }
+  state.counters["quads"] = renderer.LastStats().quads;
+  state.counters["repacked"] = repacked;
+  renderer.SetBackend(nullptr);
+}
+BENCHMARK(BM_FortyFiguresPerFrame)->ArgName("repacked")->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -2,6 +2,7 @@
 
 #include <cmath>
 
+#include "engine/render/Sprites.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/SceneManager.h"
@@ -420,6 +421,40 @@ TEST_F(LookTest, AnAuthoredHandleReadsItsLookAndCopesWithoutAFigure) {
   h->SetRandomSkin();
   EXPECT_GE(calls, 1);
   EXPECT_NE(f->engine.Scenes().Registry().Find("SkeletonSkinHandleUI"), nullptr);
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(LookTest, ARepackedLookDrawsFromOnePageAndKeepsItsColours) {
+  auto& sprites = f->engine.Module<engine::Sprites>();
+  for (const auto& skin : skeleton->Skins()) {
+    for (const auto& entry : skin->Entries()) sprites.AddSolidSprite(entry.attachment->Sprite(), 8, 8, kWhite);
+  }
+  SkeletonSkinHandle& h = MakeFigure();
+  h.SetDefaultSkin();  // shirt under a jacket
+  h.ChangeColor(4, SkinType::Eye);
+  const std::size_t worn = h.Skeleton()->GetSkin()->Size();
+  const engine::Color sleeve = SlotNamed(h, "Shirt_Arm_L").GetColor();
+
+  h.OptimizeSkin();
+  const engine::Skin* repacked = h.Skeleton()->GetSkin();
+  ASSERT_NE(repacked, nullptr);
+  EXPECT_EQ(repacked->Name(), "Repacked skin");
+  EXPECT_EQ(repacked->Size(), worn);
+  const engine::Texture* page = nullptr;
+  for (const auto& entry : repacked->Entries()) {
+    SCOPED_TRACE(entry.attachment->Sprite());
+    const engine::Sprite* sprite = sprites.TryFind(entry.attachment->Sprite());
+    ASSERT_NE(sprite, nullptr);
+    if (page == nullptr) page = sprite->texture.get();
+    EXPECT_EQ(sprite->texture.get(), page);
+  }
+  EXPECT_EQ(SpriteIn(h, "Body").rfind("repacked/", 0), 0u);
+  EXPECT_EQ(SlotNamed(h, "Eye_Iris_L").GetColor(), catalogue->colorList[4]);
+  EXPECT_EQ(SlotNamed(h, "Shirt_Arm_L").GetColor(), sleeve);
+  EXPECT_EQ(sleeve.a, 0.0f);
 }
 
 }  // namespace
