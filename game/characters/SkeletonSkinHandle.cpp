@@ -234,7 +234,11 @@ void SkeletonSkinHandle::SetCharacterSize(std::int32_t size) {
     sizeChanged.Emit();
     return;
   }
-  sizeChangeCor = Routines().Start(SizeRoutine(engine::Handle<SkeletonSkinHandle>(this)));
+  // A listener of the callback may change the size again from inside this start: its routine is
+  // then the one to keep.
+  const std::uint64_t generation = ++sizeGeneration_;
+  engine::RoutineHandle started = Routines().Start(SizeRoutine(engine::Handle<SkeletonSkinHandle>(this)));
+  if (generation == sizeGeneration_) sizeChangeCor = started;
 }
 
 engine::Routine SkeletonSkinHandle::SizeRoutine(engine::Handle<SkeletonSkinHandle> self) {

@@ -162,6 +162,7 @@ class SkeletonSkinHandle : public engine::Component {
   std::shared_ptr<engine::Skin> characterSkin;
   std::shared_ptr<engine::Texture> runtimeAtlas;  // the repacked page, while the repacked skin is worn
   engine::RoutineHandle sizeChangeCor;
+  std::uint64_t sizeGeneration_ = 0;
 };
 
 // The same look on a figure drawn in the interface (roster panels, the creator's preview).

@@ -458,3 +458,26 @@ TEST_F(LookTest, ARepackedLookDrawsFromOnePageAndKeepsItsColours) {
 }
 
 }  // namespace
+
+namespace {
+
+// A listener that changes the size again from its callback leaves one routine running, the new one.
+TEST_F(LookTest, ASizeChangedFromTheCallbackIsTheOneThatRuns) {
+  SkeletonSkinHandle& h = MakeFigure();
+  h.SetDefaultSkin();
+  f->engine.RunFrames(1);
+  int calls = 0;
+  auto connection = h.sizeChanged.Connect([&] {
+    if (++calls == 1) h.SetCharacterSize(0);  // 0.8, reached over many frames
+  });
+  h.SetCharacterSize(1);  // reached at once
+  EXPECT_EQ(calls, 1);
+  EXPECT_TRUE(h.IsChangingSize());
+  h.SetCharacterSize(2);  // must stop the shrinking
+  for (int i = 0; i < 300 && calls < 2; ++i) f->engine.Frame();
+  f->engine.RunFrames(60);
+  EXPECT_EQ(calls, 2);
+  EXPECT_FLOAT_EQ(h.Skeleton()->ScaleX(), 1.25f);
+}
+
+}  // namespace
