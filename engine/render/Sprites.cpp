@@ -1,6 +1,7 @@
 #include "engine/render/Sprites.h"
 
 #include <algorithm>
+#include <set>
 
 #include "engine/core/Log.h"
 
@@ -111,6 +112,15 @@ const Sprite* Sprites::Resolve(std::string_view key) const {
 const Sprite* Sprites::TryFind(std::string_view key) const {
   if (auto it = resolved_.find(key); it != resolved_.end()) return it->second;
   return Resolve(key);
+}
+
+std::vector<std::string> Sprites::Names() const {
+  std::set<std::string, std::less<>> names;
+  for (const auto& [key, sprite] : loose_) names.insert(key);
+  for (const AtlasEntry& entry : atlases_) {
+    for (const auto& [name, sprite] : entry.atlas->SpritesByName()) names.insert(name);
+  }
+  return {names.begin(), names.end()};
 }
 
 const Sprite* Sprites::Find(std::string_view key) {

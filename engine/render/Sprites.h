@@ -58,6 +58,9 @@ class Sprites final : public EngineModule {
   const Sprite* Find(std::string_view key);
   /// The same without logging.
   const Sprite* TryFind(std::string_view key) const;
+  /// Every sprite name of the loaded atlases and of the sprites made in memory, sorted, each once
+  /// (catalogues that pair sprites with content by name).
+  std::vector<std::string> Names() const;
 
  private:
   struct AtlasEntry {

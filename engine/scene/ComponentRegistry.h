@@ -1,5 +1,6 @@
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <functional>
 #include <map>
@@ -268,6 +269,33 @@ struct FieldCodec<std::vector<E>> {
     return {};
   }
   static void Write(JsonWriter& w, const std::vector<E>& v) {
+    w.StartArray();
+    for (const auto& e : v) FieldCodec<E>::Write(w, e);
+    w.EndArray();
+  }
+};
+
+// Fixed-size arrays (one entry per slot of something): at most N entries are read, those not
+// written keep their values.
+template <class E, std::size_t N>
+struct FieldCodec<std::array<E, N>> {
+  static constexpr const char* kKind = "array";
+  static Status Read(const JsonValue& v, std::array<E, N>& out, FieldContext& ctx) {
+    if (!v.IsArray()) return field_detail::TypeError(ctx, "an array", v);
+    if (v.Size() > N) return Error{ctx.where + ": more than " + std::to_string(N) + " entries"};
+    const std::string where = ctx.where;
+    for (rapidjson::SizeType i = 0; i < v.Size(); ++i) {
+      ctx.where = where + "[" + std::to_string(i) + "]";
+      Status s = FieldCodec<E>::Read(v[i], out[i], ctx);
+      if (!s) {
+        ctx.where = where;
+        return s;
+      }
+    }
+    ctx.where = where;
+    return {};
+  }
+  static void Write(JsonWriter& w, const std::array<E, N>& v) {
     w.StartArray();
     for (const auto& e : v) FieldCodec<E>::Write(w, e);
     w.EndArray();

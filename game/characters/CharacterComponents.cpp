@@ -2,7 +2,10 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/characters/CharacterObject.h"
+#include "game/characters/SkeletonSkinHandle.h"
 
 void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
   registry.Register<CharacterObject>("CharacterObject");
+  registry.Register<SkeletonSkinHandle>("SkeletonSkinHandle");
+  registry.Register<SkeletonSkinHandleUI>("SkeletonSkinHandleUI");
 }

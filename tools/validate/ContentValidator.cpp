@@ -212,7 +212,9 @@ ValidateReport ValidateContent(const engine::ComponentRegistry& registry, const 
   }
 
   if (options.gameChecks) {
-    for (auto& e : options.gameChecks(options.assetRoot)) report.errors.push_back(std::move(e));
+    GameCheckOutput game = options.gameChecks(options, sprites);
+    for (auto& e : game.errors) report.errors.push_back(std::move(e));
+    for (auto& n : game.notes) report.notes.push_back(std::move(n));
   }
 
   const auto spawned = SpawnedKindFiles(options.assetRoot, report.errors);

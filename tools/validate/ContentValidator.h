@@ -21,14 +21,22 @@ struct CatalogueKind {
   std::string name;
 };
 
+struct ValidateOptions;
+
+struct GameCheckOutput {
+  std::vector<std::string> errors;
+  std::vector<std::string> notes;
+};
+
 struct ValidateOptions {
   std::filesystem::path assetRoot;                  // templates/, scenes/, Data/, art/, audio/, ...
   std::vector<std::filesystem::path> atlasFolders;  // folders of built atlas manifests (may be missing)
   // The game's catalogue; empty while the game has none, and then coverage is skipped.
   std::optional<std::vector<CatalogueKind>> catalogue;
-  // Checks that need the game's own readers (the interaction table, authored GUIDs); each
-  // returns its problems as lines naming their files. Empty while the game has none.
-  std::function<std::vector<std::string>(const std::filesystem::path& assetRoot)> gameChecks;
+  // Checks that need the game's own readers (the interaction table, authored GUIDs, the skin
+  // catalogue), given every sprite name the content has; each problem or note is a line naming its
+  // file. Empty while the game has none.
+  std::function<GameCheckOutput(const ValidateOptions& options, const std::set<std::string>& sprites)> gameChecks;
 };
 
 struct CoverageRow {

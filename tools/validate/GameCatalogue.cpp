@@ -10,6 +10,8 @@
 #include "engine/core/Guid.h"
 #include "engine/core/Json.h"
 #include "engine/scene/Template.h"
+#include "engine/skeleton/SkeletonJson.h"
+#include "game/characters/SkinCatalogue.h"
 #include "game/interaction/ObjectInteractWithOther.h"
 #include "game/world/ObjectID.h"
 #define PLUMVALE_HAS_CATALOGUE 1
@@ -115,6 +117,74 @@ void CheckStaticGuids(const fs::path& root, std::vector<std::string>& errors) {
   }
 }
 
+constexpr const char* kSkinCatalogueFile = "Data/SkinCatalogue.json";
+
+// The skeleton file of a key: among the sources, else beside the built atlases (the rig tool
+// writes its skeletons there).
+std::optional<fs::path> FindSkeleton(const ValidateOptions& options, const std::string& key) {
+  std::vector<fs::path> roots{options.assetRoot};
+  for (const auto& folder : options.atlasFolders) roots.push_back(folder.parent_path());
+  std::error_code ec;
+  for (const auto& root : roots) {
+    auto path = engine::AssetManager::ResolvePath(root, key);
+    if (path && fs::is_regular_file(*path, ec)) return *path;
+  }
+  return std::nullopt;
+}
+
+// Authored names the skeleton does not have are ignored by the game; a list of them usually means a
+// renamed skin, so they are noted, one line per list.
+void NoteUnknownNames(const SkinList& skinList, const char* listName, const std::vector<std::string>& names,
+                      std::vector<std::string>& notes) {
+  std::vector<std::string> unknown;
+  for (const auto& name : names) {
+    if (skinList.GetSkin(name) == nullptr) unknown.push_back(name);
+  }
+  if (unknown.empty()) return;
+  notes.push_back(engine::Concat("VALIDATE: ", kSkinCatalogueFile, ": ", listName, " names ", unknown.size(),
+                                 " skin(s) the skeleton does not have, first '", unknown.front(), "'"));
+}
+
+// Every item the creator would offer has its icon: an entry without one silently drops out of the
+// creator and of random looks.
+void CheckSkinCatalogue(const ValidateOptions& options, const std::set<std::string>& sprites, GameCheckOutput& out) {
+  std::error_code ec;
+  const fs::path file = options.assetRoot / kSkinCatalogueFile;
+  if (!fs::is_regular_file(file, ec)) return;
+  auto text = engine::AssetManager::ReadFile(file);
+  if (!text) {
+    out.errors.push_back(engine::Concat("VALIDATE: ", kSkinCatalogueFile, ": cannot be read"));
+    return;
+  }
+  auto data = SkinCatalogueData::Parse(*text, engine::Concat("VALIDATE: ", kSkinCatalogueFile));
+  if (!data) {
+    out.errors.push_back(data.error());
+    return;
+  }
+  const auto skeletonFile = data->skeleton.empty() ? std::nullopt : FindSkeleton(options, data->skeleton);
+  if (!skeletonFile) {
+    out.notes.push_back(engine::Concat("skins: skipped: ", kSkinCatalogueFile, " names the skeleton '", data->skeleton,
+                                       "', which is not there yet"));
+    return;
+  }
+  auto skeletonText = engine::AssetManager::ReadFile(*skeletonFile);
+  auto skeleton = skeletonText
+                      ? engine::ReadSkeletonJson(*skeletonText, data->skeleton)
+                      : engine::Result<std::shared_ptr<engine::SkeletonData>>(engine::Error{skeletonText.error()});
+  if (!skeleton) {
+    out.errors.push_back(
+        engine::Concat("VALIDATE: ", kSkinCatalogueFile, ": its skeleton does not load: ", skeleton.error()));
+    return;
+  }
+  const auto skinList = BuildSkinList(*data, *skeleton, std::vector<std::string>(sprites.begin(), sprites.end()));
+  for (auto& problem : CheckOfferedIcons(*skinList, engine::Concat("VALIDATE: ", kSkinCatalogueFile))) {
+    out.errors.push_back(std::move(problem));
+  }
+  NoteUnknownNames(*skinList, "listColorable", data->editor.listColorable, out.notes);
+  NoteUnknownNames(*skinList, "listAdsUnlock", data->editor.listAdsUnlock, out.notes);
+  NoteUnknownNames(*skinList, "listHide", data->editor.listHide, out.notes);
+}
+
 }  // namespace
 #endif
 
@@ -133,13 +203,14 @@ std::optional<std::vector<CatalogueKind>> GameCatalogue() {
 #endif
 }
 
-std::function<std::vector<std::string>(const std::filesystem::path&)> GameContentChecks() {
+std::function<GameCheckOutput(const ValidateOptions&, const std::set<std::string>&)> GameContentChecks() {
 #ifdef PLUMVALE_HAS_CATALOGUE
-  return [](const std::filesystem::path& root) {
-    std::vector<std::string> errors;
-    CheckInteractionTable(root, errors);
-    CheckStaticGuids(root, errors);
-    return errors;
+  return [](const ValidateOptions& options, const std::set<std::string>& sprites) {
+    GameCheckOutput out;
+    CheckInteractionTable(options.assetRoot, out.errors);
+    CheckStaticGuids(options.assetRoot, out.errors);
+    CheckSkinCatalogue(options, sprites, out);
+    return out;
   };
 #else
   return {};

@@ -11,6 +11,6 @@ namespace validate {
 std::optional<std::vector<CatalogueKind>> GameCatalogue();
 
 // The game's own content checks (see ValidateOptions::gameChecks), or none while the game has none.
-std::function<std::vector<std::string>(const std::filesystem::path&)> GameContentChecks();
+std::function<GameCheckOutput(const ValidateOptions&, const std::set<std::string>&)> GameContentChecks();
 
 }  // namespace validate

@@ -155,3 +155,18 @@ TEST_F(SpritesTest, BrokenManifestsFailWithTheReason) {
 }
 
 }  // namespace
+
+namespace {
+
+// Catalogues pair sprites with content by name (a skin's icon is the sprite named like it).
+TEST_F(SpritesTest, NamesListsTheSpritesOfAtlasesAndOfMemoryOnce) {
+  engine::Sprites& sprites = fx_->sprites();
+  ASSERT_TRUE(sprites.LoadAtlasNow("atlases/Props").ok());
+  sprites.AddSolidSprite("Made", 2, 2, engine::Color{});
+  sprites.AddSolidSprite("Red", 2, 2, engine::Color{});  // also in the atlas
+  EXPECT_EQ(sprites.Names(), (std::vector<std::string>{"Green", "Made", "Red"}));
+  sprites.UnloadAtlas("Props");
+  EXPECT_EQ(sprites.Names(), (std::vector<std::string>{"Made", "Red"}));
+}
+
+}  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <set>
 #include <string>
 #include <vector>
 
@@ -262,12 +263,58 @@ TEST(GameContentChecks, TheTableHasOneRulePerHostAndAuthoredGuidsAreTheirOwn) {
     dir.Write("scenes/Room2.json", R"({"format": 1, "nodes": [{"name": "Place", "children": [)" + c.room2 + "]}]}");
     const auto checks = validate::GameContentChecks();
     ASSERT_TRUE(checks);
-    const std::vector<std::string> errors = checks(dir.Path());
+    validate::ValidateOptions options;
+    options.assetRoot = dir.Path();
+    const std::vector<std::string> errors = checks(options, {}).errors;
     if (c.expect == nullptr) {
       EXPECT_TRUE(errors.empty()) << errors.front();
     } else {
       ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "none" : errors.front());
       EXPECT_NE(errors.front().find(c.expect), std::string::npos) << errors.front();
+    }
+  }
+}
+
+}  // namespace
+
+namespace {
+
+// The skin catalogue's check: every item the creator would offer has an icon sprite.
+TEST(GameContentChecks, AnOfferedSkinWithoutAnIconFailsAndAMissingSkeletonIsOnlyNoted) {
+  const std::string kKid = R"({"format": 1, "bones": [{"name": "root"}], "slots": [{"name": "Eye", "bone": "root"}],
+    "skins": [{"name": "default", "attachments": []}, {"name": "Body/Body", "attachments": []},
+              {"name": "Eye/Eye1", "attachments": [{"slot": "Eye", "name": "Eye", "sprite": "e1"}]},
+              {"name": "Eye/EyeClose", "attachments": [{"slot": "Eye", "name": "Eye", "sprite": "e2"}]}]})";
+  struct Case {
+    const char* name;
+    const char* skeletonKey;
+    std::set<std::string> sprites;
+    std::vector<std::string> errors;
+    const char* note;  // a part of the one note expected, or null for none
+  };
+  const Case cases[] = {
+      {"every offered item drawn", "skeletons/Kid", {"Eye-Eye1", "Body-Body"}, {}, "listHide names 1 skin(s)"},
+      {"an icon missing",
+       "skeletons/Kid",
+       {"Eye-EyeClose"},
+       {"VALIDATE: Data/SkinCatalogue.json: skin 'Eye/Eye1' is offered but has no icon sprite 'Eye-Eye1' (draw one, or "
+        "list the skin in listHide)"},
+       "listHide names 1 skin(s)"},
+      {"the skeleton not drawn yet", "skeletons/Later", {}, {}, "skins: skipped"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    dir.Write("skeletons/Kid.json", kKid);
+    dir.Write("Data/SkinCatalogue.json",
+              std::string(R"({"skeleton": ")") + c.skeletonKey + R"(", "listHide": ["Eye/EyeClose", "Eye/Gone"]})");
+    validate::ValidateOptions options;
+    options.assetRoot = dir.Path();
+    const auto out = validate::GameContentChecks()(options, c.sprites);
+    EXPECT_EQ(out.errors, c.errors);
+    ASSERT_EQ(out.notes.size(), c.note == nullptr ? 0u : 1u);
+    if (c.note != nullptr) {
+      EXPECT_NE(out.notes[0].find(c.note), std::string::npos) << out.notes[0];
     }
   }
 }
