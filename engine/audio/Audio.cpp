@@ -14,9 +14,7 @@ std::uint32_t ReadU32(const std::uint8_t* p) {
   return static_cast<std::uint32_t>(p[0]) | (static_cast<std::uint32_t>(p[1]) << 8) |
          (static_cast<std::uint32_t>(p[2]) << 16) | (static_cast<std::uint32_t>(p[3]) << 24);
 }
-std::uint16_t ReadU16(const std::uint8_t* p) {
-  return static_cast<std::uint16_t>(p[0] | (p[1] << 8));
-}
+std::uint16_t ReadU16(const std::uint8_t* p) { return static_cast<std::uint16_t>(p[0] | (p[1] << 8)); }
 
 // Length of a RIFF/WAVE file from its "fmt " and "data" chunks; 0 when it cannot tell.
 double WavLength(const std::vector<std::uint8_t>& b) {
@@ -57,7 +55,7 @@ int SilentAudioBackend::Play(const AudioClip& clip, bool loop, float volume) {
   const int voice = nextVoice_++;
   // A clip of unknown length counts as playing for a second, like a short effect.
   const double length = clip.lengthSeconds > 0.0 ? clip.lengthSeconds : 1.0;
-  voices_[voice] = Voice{clip.key, loop ? -1.0 : length};
+  voices_[voice] = Voice{clip.key, loop ? -1.0 : length, volume};
   events_.push_back(Event{Event::Kind::Play, clip.key, voice, loop, volume, muted_});
   return voice;
 }
@@ -71,7 +69,18 @@ void SilentAudioBackend::Stop(int voice) {
 
 bool SilentAudioBackend::IsPlaying(int voice) { return voices_.count(voice) != 0; }
 
-void SilentAudioBackend::SetVolume(int /*voice*/, float /*volume*/) {}
+void SilentAudioBackend::SetVolume(int voice, float volume) {
+  auto it = voices_.find(voice);
+  if (it == voices_.end()) return;
+  it->second.volume = volume;
+  events_.push_back(Event{Event::Kind::Volume, it->second.key, voice, false, volume, muted_});
+}
+
+std::optional<float> SilentAudioBackend::VoiceVolume(int voice) const {
+  auto it = voices_.find(voice);
+  if (it == voices_.end()) return std::nullopt;
+  return it->second.volume;
+}
 
 void SilentAudioBackend::PlayMusic(const AudioClip& clip, bool loop, float volume) {
   musicKey_ = clip.key;
@@ -82,6 +91,16 @@ void SilentAudioBackend::PlayMusic(const AudioClip& clip, bool loop, float volum
 void SilentAudioBackend::StopMusic() {
   events_.push_back(Event{Event::Kind::StopMusic, musicKey_, 0, false, 0.0f, muted_});
   musicKey_.clear();
+}
+
+void SilentAudioBackend::SetMusicVolume(float volume) {
+  musicVolume_ = volume;
+  events_.push_back(Event{Event::Kind::MusicVolume, musicKey_, 0, false, volume, muted_});
+}
+
+void SilentAudioBackend::SetMuted(bool muted) {
+  muted_ = muted;
+  events_.push_back(Event{Event::Kind::Mute, {}, 0, false, 0.0f, muted});
 }
 
 void SilentAudioBackend::Advance(double seconds) {

@@ -4,6 +4,7 @@
 #include <filesystem>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,11 +42,21 @@ class AudioBackend {
   virtual void Advance(double /*seconds*/) {}
 };
 
-// The silent backend remembers what was played, in order: what tests and headless checks read.
+// The silent backend records what it is told, in order: what tests and headless checks read.
+// Every call is an event (a volume change only for a voice that still plays, as on a device); each
+// event carries whether the backend was muted at the time.
 class SilentAudioBackend final : public AudioBackend {
  public:
   struct Event {
-    enum class Kind : std::int32_t { Play = 0, Stop = 1, Music = 2, StopMusic = 3 };
+    enum class Kind : std::int32_t {
+      Play = 0,         // key, voice, loop, volume
+      Stop = 1,         // key, voice
+      Music = 2,        // key, loop, volume
+      StopMusic = 3,    // key
+      Volume = 4,       // a playing voice's new volume: key, voice, volume
+      MusicVolume = 5,  // key (of the music, empty when none plays), volume
+      Mute = 6,         // muted is the new state
+    };
     Kind kind;
     std::string key;
     int voice = 0;
@@ -60,19 +71,22 @@ class SilentAudioBackend final : public AudioBackend {
   void SetVolume(int voice, float volume) override;
   void PlayMusic(const AudioClip& clip, bool loop, float volume) override;
   void StopMusic() override;
-  void SetMusicVolume(float volume) override { musicVolume_ = volume; }
-  void SetMuted(bool muted) override { muted_ = muted; }
+  void SetMusicVolume(float volume) override;
+  void SetMuted(bool muted) override;
   void Advance(double seconds) override;
 
   const std::vector<Event>& Events() const { return events_; }
   bool IsMuted() const { return muted_; }
   float MusicVolume() const { return musicVolume_; }
   std::string MusicKey() const { return musicKey_; }
+  /// The volume a voice plays at now; empty once it has ended or stopped.
+  std::optional<float> VoiceVolume(int voice) const;
 
  private:
   struct Voice {
     std::string key;
     double remaining;  // negative: plays until stopped
+    float volume;
   };
   std::vector<Event> events_;
   std::map<int, Voice> voices_;

@@ -1,7 +1,9 @@
 #include "engine/physics/Rigidbody2D.h"
 
 #include <algorithm>
+#include <cmath>
 
+#include "engine/core/Log.h"
 #include "engine/physics/Physics2D.h"
 #include "engine/physics/PhysicsInternal.h"
 #include "engine/scene/Node.h"
@@ -10,6 +12,21 @@
 namespace engine {
 namespace {
 constexpr float kDegreesPerRadian = 57.2957795131f;
+constexpr float kMinMass = 1e-4f;
+constexpr float kDefaultMass = 1.0f;
+constexpr float kDefaultGravityScale = 1.0f;
+constexpr float kDefaultLinearDrag = 0.0f;
+constexpr float kDefaultAngularDrag = 0.05f;
+
+// Box2D asserts on a negative or non-finite damping and on a non-finite mass or gravity scale, and
+// a template or a caller may hand over any of them: such a value is replaced by the default, with
+// a line naming the body.
+float Usable(const Node& node, const char* field, float value, float fallback, bool mayBeNegative) {
+  if (std::isfinite(value) && (mayBeNegative || value >= 0.0f)) return value;
+  LogLine() << "PHYSICS: Rigidbody2D on '" << node.Path() << "' has " << field << " " << value << "; using "
+            << fallback;
+  return fallback;
+}
 }  // namespace
 
 Rigidbody2D::Rigidbody2D() = default;
@@ -19,6 +36,11 @@ Rigidbody2D::~Rigidbody2D() {
 }
 
 void Rigidbody2D::Awake() {
+  // Authored values, set past the setters.
+  mass_ = std::max(Usable(node(), "mass", mass_, kDefaultMass, false), kMinMass);
+  gravityScale_ = Usable(node(), "gravityScale", gravityScale_, kDefaultGravityScale, true);
+  linearDrag_ = Usable(node(), "linearDrag", linearDrag_, kDefaultLinearDrag, false);
+  angularDrag_ = Usable(node(), "angularDrag", angularDrag_, kDefaultAngularDrag, false);
   physics_ = &node().GetScene()->GetEngine().Module<Physics2D>();
   physics_->world_->AddBody(*this);
 }
@@ -49,12 +71,12 @@ void Rigidbody2D::SetBodyType(RigidbodyType2D type) {
 }
 
 void Rigidbody2D::SetGravityScale(float scale) {
-  gravityScale_ = scale;
-  if (proxy_ != nullptr) proxy_->body->SetGravityScale(scale);
+  gravityScale_ = Usable(node(), "gravityScale", scale, kDefaultGravityScale, true);
+  if (proxy_ != nullptr) proxy_->body->SetGravityScale(gravityScale_);
 }
 
 void Rigidbody2D::SetMass(float mass) {
-  mass_ = std::max(mass, 1e-4f);
+  mass_ = std::max(Usable(node(), "mass", mass, kDefaultMass, false), kMinMass);
   if (proxy_ != nullptr) physics_->world_->ApplyMass(*proxy_);
 }
 
@@ -77,13 +99,13 @@ void Rigidbody2D::SetAngularVelocity(float degreesPerSecond) {
 }
 
 void Rigidbody2D::SetLinearDrag(float drag) {
-  linearDrag_ = drag;
-  if (proxy_ != nullptr) proxy_->body->SetLinearDamping(drag);
+  linearDrag_ = Usable(node(), "linearDrag", drag, kDefaultLinearDrag, false);
+  if (proxy_ != nullptr) proxy_->body->SetLinearDamping(linearDrag_);
 }
 
 void Rigidbody2D::SetAngularDrag(float drag) {
-  angularDrag_ = drag;
-  if (proxy_ != nullptr) proxy_->body->SetAngularDamping(drag);
+  angularDrag_ = Usable(node(), "angularDrag", drag, kDefaultAngularDrag, false);
+  if (proxy_ != nullptr) proxy_->body->SetAngularDamping(angularDrag_);
 }
 
 void Rigidbody2D::AddForce(const glm::vec2& force) {

@@ -33,6 +33,9 @@ class Rigidbody2D final : public Component {
   void SetBodyType(RigidbodyType2D type);
 
   /// Multiplier of the world's gravity for this body. Default 1.
+  ///
+  /// Here and below, a value the physics cannot take (not finite; negative for mass and drag),
+  /// whether set or authored, is logged and the default used instead.
   float GravityScale() const { return gravityScale_; }
   void SetGravityScale(float scale);
 

@@ -20,10 +20,11 @@ class Sprites;
 // top-right, top-left.
 using UiUvs = std::array<glm::vec2, 4>;
 
-// Something an interface element draws in its rect: an image, a text. It needs a RectTransform on
-// its node (one is added when there is none). Its colour is multiplied by the tint a button sets
-// and by the alpha of the canvas groups above it. A raycast target catches touches over its rect
-// (see Canvas::Raycast).
+// Something an interface element draws in its rect: an image, a text, a skeletal figure (which
+// lives with the skeletons, above the interface). It needs a RectTransform on its node (one is
+// added when there is none). Its colour is multiplied by the tint a button sets and by the alpha
+// of the canvas groups above it. A raycast target catches touches over its rect (see
+// Canvas::Raycast).
 class Graphic : public Component {
  public:
   template <class Self>

@@ -2,6 +2,8 @@
 
 #include <cstring>
 #include <fstream>
+#include <iterator>
+#include <optional>
 
 #include "engine/audio/Audio.h"
 #include "engine/audio/AudioSource.h"
@@ -101,11 +103,64 @@ TEST_F(AudioTest, TheListenerSwitchSilencesEverything) {
   audio().PlayMusic("audio/water");
   audio().SetListenerEnabled(true);
   source->Play();
-  ASSERT_GE(events().size(), 3u);
-  EXPECT_TRUE(events()[0].muted);
-  EXPECT_TRUE(events()[1].muted);
-  EXPECT_FALSE(events().back().muted);
+  struct Expected {
+    Kind kind;
+    bool muted;
+  };
+  const Expected expected[] = {{Kind::Mute, true},  {Kind::Play, true},  {Kind::Music, true},
+                               {Kind::Mute, false}, {Kind::Stop, false}, {Kind::Play, false}};
+  ASSERT_EQ(events().size(), std::size(expected));
+  for (std::size_t i = 0; i < std::size(expected); ++i) {
+    SCOPED_TRACE(i);
+    EXPECT_EQ(events()[i].kind, expected[i].kind);
+    EXPECT_EQ(events()[i].muted, expected[i].muted);
+  }
   EXPECT_EQ(audio().Silent()->MusicKey(), "audio/water");
+}
+
+TEST_F(AudioTest, AVolumeChangeOnAPlayingClipIsRecorded) {
+  auto* source = f->scene->CreateNode("Tap")->AddComponent<AudioSource>();
+  source->SetClip({"audio/water"});
+  source->SetLoop(true);
+  source->SetVolume(0.8f);
+  source->Play();
+  f->engine.RunFrames(3);
+  ASSERT_EQ(events().size(), 1u);
+  const int voice = events()[0].voice;
+  EXPECT_FLOAT_EQ(events()[0].volume, 0.8f);
+
+  struct Case {
+    const char* name;
+    float set;
+    float heard;
+  };
+  const Case cases[] = {{"quieter", 0.3f, 0.3f}, {"too loud is full volume", 1.5f, 1.0f}, {"silent", -1.0f, 0.0f}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    source->SetVolume(c.set);
+    const auto& e = events().back();
+    EXPECT_EQ(e.kind, Kind::Volume);
+    EXPECT_EQ(e.key, "audio/water");
+    EXPECT_EQ(e.voice, voice) << "the clip already playing, not a new one";
+    EXPECT_FLOAT_EQ(e.volume, c.heard);
+    EXPECT_EQ(audio().Silent()->VoiceVolume(voice), c.heard);
+  }
+  EXPECT_TRUE(source->IsPlaying()) << "a volume change does not restart the clip";
+  EXPECT_EQ(events().size(), 4u);
+
+  // Stopped, there is no voice to change: the next play takes the source's volume.
+  source->Stop();
+  const std::size_t before = events().size();
+  source->SetVolume(0.6f);
+  EXPECT_EQ(events().size(), before);
+  EXPECT_EQ(audio().Silent()->VoiceVolume(voice), std::nullopt);
+  source->Play();
+  EXPECT_EQ(events().back().kind, Kind::Play);
+  EXPECT_FLOAT_EQ(events().back().volume, 0.6f);
+
+  audio().SetMusicVolume(0.5f);
+  EXPECT_EQ(events().back().kind, Kind::MusicVolume);
+  EXPECT_FLOAT_EQ(events().back().volume, 0.5f);
 }
 
 TEST_F(AudioTest, AMissingClipIsLoggedOnceAndSilent) {

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <string>
+#include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/CircleCollider2D.h"
 #include "engine/physics/EdgeCollider2D.h"
@@ -69,6 +72,42 @@ TEST(PhysicsComponents, TemplatesAuthorBodiesAndColliders) {
   ASSERT_TRUE(edge.has_value());
   EXPECT_EQ(edge->collider, parts->GetComponent<engine::EdgeCollider2D>());
   EXPECT_EQ(edge->collider->AttachedRigidbody(), rb) << "below the crate's body";
+}
+
+// Values the physics would assert on: authored ones are replaced when the body wakes.
+constexpr const char* kBadCrate = R"({
+  "format": 1,
+  "root": {
+    "name": "BadCrate", "position": [0, 5],
+    "components": [
+      {"type": "Rigidbody2D", "fields": {"mass": -2, "gravityScale": 1e39, "linearDrag": -0.5, "angularDrag": 1e39}},
+      {"type": "BoxCollider2D", "fields": {"size": [1, 1]}}
+    ]
+  }
+})";
+
+TEST(PhysicsComponents, ABodyAuthoredWithValuesThePhysicsCannotTakeUsesTheDefaultsAndSaysSo) {
+  testsupport::TempDir dir;
+  dir.Write("templates/BadCrate.json", kBadCrate);
+  testsupport::EngineFixture f(dir.Path());
+  engine::RegisterPhysicsComponents(f.engine.Scenes().Registry());
+  engine::LogCapture log;
+  auto made = f.engine.Scenes().InstantiateNow("BadCrate", *f.scene);
+  ASSERT_TRUE(made.ok()) << made.error();
+  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
+                             "PHYSICS: Rigidbody2D on 'BadCrate' has mass -2; using 1",
+                             "PHYSICS: Rigidbody2D on 'BadCrate' has gravityScale inf; using 1",
+                             "PHYSICS: Rigidbody2D on 'BadCrate' has linearDrag -0.5; using 0",
+                             "PHYSICS: Rigidbody2D on 'BadCrate' has angularDrag inf; using 0.05",
+                         }));
+  auto* rb = (*made)->GetComponent<engine::Rigidbody2D>();
+  EXPECT_FLOAT_EQ(rb->Mass(), 1.0f);
+  EXPECT_FLOAT_EQ(rb->GravityScale(), 1.0f);
+  EXPECT_FLOAT_EQ(rb->LinearDrag(), 0.0f);
+  EXPECT_FLOAT_EQ(rb->AngularDrag(), 0.05f);
+  f.engine.RunFrames(10);
+  EXPECT_LT((*made)->Position().y, 5.0f) << "it falls as a body with the defaults would";
+  EXPECT_TRUE(std::isfinite((*made)->Position().y));
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <limits>
+#include <string>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace {
@@ -210,6 +213,47 @@ TEST_F(Rigidbody2DTest, CollidersOfARemovedBodyBecomeStatic) {
   EXPECT_EQ(box->AttachedRigidbody(), nullptr);
   EXPECT_EQ(n->Position().y, y);
   EXPECT_EQ(physics.OverlapPoint({0.0f, y}), box);
+}
+
+TEST_F(Rigidbody2DTest, ValuesThePhysicsCannotTakeAreRefusedByTheSetters) {
+  Node* n = NewNode("Ball", {0.0f, 3.0f, 0.0f});
+  Rigidbody2D* rb = Body(n, RigidbodyType2D::Dynamic);
+  Box(n, {0.5f, 0.5f});
+  rb->SetMass(2.0f);
+  rb->SetLinearDrag(0.3f);
+  const float nan = std::nanf("");
+  const float inf = std::numeric_limits<float>::infinity();
+  struct Case {
+    const char* name;
+    void (Rigidbody2D::*set)(float);
+    float value;
+    float (Rigidbody2D::*get)() const;
+    float expected;
+    const char* line;
+  };
+  const Case cases[] = {
+      {"a negative drag", &Rigidbody2D::SetLinearDrag, -1.0f, &Rigidbody2D::LinearDrag, 0.0f,
+       "PHYSICS: Rigidbody2D on 'Ball' has linearDrag -1; using 0"},
+      {"an angular drag that is not a number", &Rigidbody2D::SetAngularDrag, nan, &Rigidbody2D::AngularDrag, 0.05f,
+       "PHYSICS: Rigidbody2D on 'Ball' has angularDrag nan; using 0.05"},
+      {"an endless mass", &Rigidbody2D::SetMass, inf, &Rigidbody2D::Mass, 1.0f,
+       "PHYSICS: Rigidbody2D on 'Ball' has mass inf; using 1"},
+      {"an endless gravity scale", &Rigidbody2D::SetGravityScale, -inf, &Rigidbody2D::GravityScale, 1.0f,
+       "PHYSICS: Rigidbody2D on 'Ball' has gravityScale -inf; using 1"},
+      {"a negative gravity scale is fine", &Rigidbody2D::SetGravityScale, -0.5f, &Rigidbody2D::GravityScale, -0.5f,
+       nullptr},
+      {"a tiny mass is raised to the least", &Rigidbody2D::SetMass, 0.0f, &Rigidbody2D::Mass, 1e-4f, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    engine::LogCapture log;
+    (rb->*c.set)(c.value);
+    EXPECT_FLOAT_EQ((rb->*c.get)(), c.expected);
+    EXPECT_EQ(log.Lines(), c.line == nullptr ? std::vector<std::string>{} : std::vector<std::string>{c.line});
+  }
+  Step(5);
+  EXPECT_TRUE(std::isfinite(n->Position().y));
+  EXPECT_TRUE(std::isfinite(rb->Velocity().y));
 }
 
 }  // namespace

@@ -12,6 +12,8 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonComponents.h"
 #include "engine/skeleton/SkeletonGraphic.h"
+#include "engine/ui/Fonts.h"
+#include "engine/ui/RectTransform.h"
 #include "tests/engine/skeleton/TestFigure.h"
 #include "tests/support/TestSupport.h"
 
@@ -33,11 +35,23 @@ constexpr const char* kKid = R"({
   }
 })";
 
+// An interface figure as the roster authors one, with a scale that cannot be drawn.
+constexpr const char* kPortrait = R"({
+  "format": 1,
+  "root": {
+    "name": "Portrait",
+    "components": [{"type": "SkeletonGraphic", "fields": {
+      "skeleton": "skeletons/TestFigure", "skin": "Hat/Blue", "animation": "walk", "loop": false,
+      "unscaledTime": true, "color": "#ff8080", "raycastTarget": false, "pixelsPerUnit": 0}}]
+  }
+})";
+
 class SkeletonComponentsTest : public testing::Test {
  protected:
   void SetUp() override {
     dir.Write("skeletons/TestFigure.json", skeletontest::kTestFigureJson);
     dir.Write("templates/Kid.json", kKid);
+    dir.Write("templates/Portrait.json", kPortrait);
     f = std::make_unique<testsupport::EngineFixture>(dir.Path());
     engine::RegisterSkeletonComponents(f->engine.Scenes().Registry());
   }
@@ -112,7 +126,9 @@ TEST_F(SkeletonComponentsTest, AFollowerSeesThisFramesPoseEvenWhenItsLateUpdateR
       const Node& figure = kid->node();
       ExpectNear(holder->Position(), figure.TransformPoint({hand->WorldX(), hand->WorldY(), 0.0f}));
       // The holder's axes are the bone's axes, through the figure's node (mirror included).
-      auto axis = [](const Node& n, float x, float y) { return glm::vec3(n.LocalToWorld() * glm::vec4(x, y, 0.0f, 0.0f)); };
+      auto axis = [](const Node& n, float x, float y) {
+        return glm::vec3(n.LocalToWorld() * glm::vec4(x, y, 0.0f, 0.0f));
+      };
       ExpectNear(axis(*holder, 1.0f, 0.0f), axis(figure, hand->A(), hand->C()));
       ExpectNear(axis(*holder, 0.0f, 1.0f), axis(figure, hand->B(), hand->D()));
     }
@@ -122,8 +138,8 @@ TEST_F(SkeletonComponentsTest, AFollowerSeesThisFramesPoseEvenWhenItsLateUpdateR
   follower->SetBone("tail");
   const glm::vec3 before = holder->Position();
   f->engine.RunFrames(3);
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
-                             "SKELETON: skeletons/TestFigure: bone follower 'Holder' names no bone 'tail'"}));
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{"SKELETON: skeletons/TestFigure: bone follower 'Holder' names no bone 'tail'"}));
   ExpectNear(holder->Position(), before);
 }
 
@@ -143,8 +159,8 @@ TEST_F(SkeletonComponentsTest, FiguresShareTheirDataAndAMissingOneLeavesAnEmptyF
   lamp->SetSkeletonKey({"skeletons/Lamp"});
   lamp->SetInitialAnimation("open", false);
   f->scene->Adopt(std::move(root));
-  EXPECT_EQ(log.Lines(), (std::vector<std::string>{
-                             "SKELETON: skeletons/Lamp: ASSET: no asset for key 'skeletons/Lamp'"}));
+  EXPECT_EQ(log.Lines(),
+            (std::vector<std::string>{"SKELETON: skeletons/Lamp: ASSET: no asset for key 'skeletons/Lamp'"}));
   EXPECT_FALSE(lamp->HasData());
   EXPECT_TRUE(lamp->Skeleton().Bones().empty());
   EXPECT_EQ(lamp->State().GetCurrent(0), nullptr);
@@ -205,11 +221,31 @@ TEST_F(SkeletonComponentsTest, TheInterfaceFigureCanRunWhileTheGameIsPaused) {
 
   auto& sprites = f->engine.Module<engine::Sprites>();
   sprites.AddSolidSprite("figure/body", 8, 8, engine::Color{1, 1, 1, 1});
-  engine::RenderContext context{sprites};
+  engine::UiDrawContext context{sprites, f->engine.Module<engine::Fonts>()};
   std::vector<engine::DrawItem> items;
-  panel->CollectDrawItems(context, items);
+  panel->Populate(context, 1.0f, items);
   ASSERT_EQ(items.size(), 1u);
   EXPECT_FALSE(items[0].lit);
+}
+
+TEST_F(SkeletonComponentsTest, AnAuthoredInterfaceFigureLoadsItsFieldsAndFallsBackFromAScaleOfZero) {
+  engine::LogCapture log;
+  auto made = f->engine.Scenes().InstantiateNow("Portrait", *f->scene);
+  ASSERT_TRUE(made.ok()) << made.error();
+  auto* portrait = (*made)->GetComponent<engine::SkeletonGraphic>();
+  ASSERT_NE(portrait, nullptr);
+  EXPECT_EQ(
+      log.Lines(),
+      (std::vector<std::string>{"SKELETON: interface figure 'Portrait' pixelsPerUnit 0 is not positive; using 100"}));
+  EXPECT_EQ(portrait->PixelsPerUnit(), engine::SkeletonGraphic::kDefaultPixelsPerUnit);
+  ASSERT_TRUE(portrait->HasData());
+  EXPECT_EQ(portrait->Skeleton().GetSkin()->Name(), "Hat/Blue");
+  EXPECT_EQ(portrait->State().GetCurrent(0)->AnimationName(), "walk");
+  EXPECT_FALSE(portrait->State().GetCurrent(0)->Loop());
+  EXPECT_TRUE(portrait->UnscaledTime());
+  EXPECT_NEAR(portrait->GetColor().g, 128.0f / 255.0f, 1e-6f);
+  EXPECT_FALSE(portrait->RaycastTarget());
+  EXPECT_NE((*made)->GetComponent<engine::RectTransform>(), nullptr) << "an interface element has its rect";
 }
 
 }  // namespace
