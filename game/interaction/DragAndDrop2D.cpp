@@ -117,17 +117,18 @@ float DragAndDrop2D::BodyVelocityY() const { return rig == nullptr ? 0.0f : rig-
 // --- probes ---
 
 std::vector<engine::RaycastHit2D> DragAndDrop2D::ProbeAll(engine::Physics2D& physics, glm::vec2 from,
-                                                          std::uint32_t mask) const {
-  std::vector<engine::RaycastHit2D> hits = physics.RaycastAll(from, kDown, raycastDistance, mask);
+                                                          std::uint32_t mask, float sweep) const {
+  std::vector<engine::RaycastHit2D> hits =
+      physics.RaycastAll(from + glm::vec2(0.0f, sweep), kDown, raycastDistance + sweep, mask);
   // An object never lands on, in or under itself.
   std::erase_if(
       hits, [this](const engine::RaycastHit2D& hit) { return hit.node == nullptr || hit.node->IsChildOf(&node()); });
   return hits;
 }
 
-std::optional<engine::RaycastHit2D> DragAndDrop2D::Probe(engine::Physics2D& physics, glm::vec2 from,
-                                                         std::uint32_t mask) const {
-  std::vector<engine::RaycastHit2D> hits = ProbeAll(physics, from, mask);
+std::optional<engine::RaycastHit2D> DragAndDrop2D::Probe(engine::Physics2D& physics, glm::vec2 from, std::uint32_t mask,
+                                                         float sweep) const {
+  std::vector<engine::RaycastHit2D> hits = ProbeAll(physics, from, mask, sweep);
   if (hits.empty()) return std::nullopt;
   return hits.front();
 }
@@ -147,13 +148,13 @@ bool DragAndDrop2D::IsCanDrop(const DragAndDrop2D* dragDrop) const {
   const ObjectBase& object = *dragDrop->objBase;
   if (!container.isHaveChildren) return false;
   // One object at a time: what is already inside does not count.
-  if (object.weight > container.capacityMax) return false;
+  if (object.weight > container.capacityMax + kSizeTolerance) return false;
   if (object.IsCharacter() && container.IsContainCharacter()) return false;
   if (!container.RoomInteractTable().IsCanInteract(&container, &object)) return false;
   const float needed = dragDrop->GetWidth() - 0.1f;
-  if (!container.isHaveStateOnOff) return GetWidth() >= needed;
+  if (!container.isHaveStateOnOff) return GetWidth() >= needed - kSizeTolerance;
   if (container.isHaveBlock && !container.isOn) return false;
-  return GetWidth() > needed;
+  return GetWidth() > needed + kSizeTolerance;
 }
 
 glm::vec3 DragAndDrop2D::GetPosDrop(const DragAndDrop2D* dragDrop) const {

@@ -67,6 +67,9 @@ class DragAndDrop2D : public engine::Component {
   static constexpr float kFastFallSpeed = 10.0f;
   // Nothing rests below this height: it hops back onto the band just above.
   static constexpr float kLowestY = -5.3f;
+  // Authored sizes (widths measured from foot markers, weights, capacities) are compared with this
+  // much slack, so that a size at a limit counts as at it: a 0.9-wide table measures 0.8999996.
+  static constexpr float kSizeTolerance = 1e-4f;
   // The release-time container check runs this long after a release.
   static constexpr double kReleaseCheckSeconds = 0.1;
 
@@ -193,15 +196,26 @@ class DragAndDrop2D : public engine::Component {
   void MeasureWidth();
   // The feet as a span, smallest x first (a turned object has its left marker on the right).
   glm::vec2 FeetSpan() const;
-  // Probe hits that are not part of this object itself.
-  std::vector<engine::RaycastHit2D> ProbeAll(engine::Physics2D& physics, glm::vec2 from, std::uint32_t mask) const;
-  std::optional<engine::RaycastHit2D> Probe(engine::Physics2D& physics, glm::vec2 from, std::uint32_t mask) const;
+  // Probe hits that are not part of this object itself. `sweep` lifts the start of the probe by
+  // that much and lengthens it as much: the landing test covers the whole way the object fell
+  // since the last one, so a fast fall cannot pass through a thin surface between two frames.
+  std::vector<engine::RaycastHit2D> ProbeAll(engine::Physics2D& physics, glm::vec2 from, std::uint32_t mask,
+                                             float sweep = 0.0f) const;
+  std::optional<engine::RaycastHit2D> Probe(engine::Physics2D& physics, glm::vec2 from, std::uint32_t mask,
+                                            float sweep = 0.0f) const;
+  // Whether the short probe from a foot, without a sweep, touches a surface of `owner`.
+  bool StandsOn(engine::Physics2D& physics, glm::vec2 foot, const ObjectBase* owner) const;
+  // How far the object fell since the last landing test of this drop; 0 for the first.
+  float FallSinceLastTest() const;
+  // Lifts the object by `rise` (a fall caught by the sweep ends where it crossed the surface).
+  void Rise(float rise);
   engine::Routine ThrowRoutine(float time, glm::vec3 vectorForce);
   // The touch controller of the room this object is in, which knows the room's edges; null
   // outside a room.
   const CheckObjectDrag* RoomTouches();
 
-  bool pointerSeen_ = false;      // a touch has been seen since carrying began
-  glm::vec3 releasePoint_{0.0f};  // world point where the finger let go the last time
+  bool pointerSeen_ = false;        // a touch has been seen since carrying began
+  std::optional<float> lastTestY_;  // the height at the last landing test of this drop
+  glm::vec3 releasePoint_{0.0f};    // world point where the finger let go the last time
   engine::Handle<CheckObjectDrag> roomTouches_;
 };

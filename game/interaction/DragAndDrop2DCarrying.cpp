@@ -100,6 +100,7 @@ void DragAndDrop2D::CarriedFrame(engine::Input& input) {
     isTriggerBoxNotStand = false;
     isDragging = false;
     isDropping = true;
+    lastTestY_.reset();
     engine::Tweens& tweens = RoomTweens();
     tweens.Kill(Motion::PressScaleTweenId(node()));
     tweens.Scale(&node(), glm::vec3(1.0f), Motion::kPressScaleSeconds).SetId(Motion::PressScaleTweenId(node()));
@@ -163,6 +164,7 @@ void DragAndDrop2D::FirstSpawnNewObject() {
   objBase->ForceDrag();
   isDragging = false;
   isDropping = true;
+  lastTestY_.reset();
 }
 
 void DragAndDrop2D::FreeDrop() {

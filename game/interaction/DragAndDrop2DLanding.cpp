@@ -1,6 +1,7 @@
 // Falling and landing: the character check, the release-time container check (FixDrop), the
 // landing test under the feet, coming to rest, the hop into a container and the bottom rescue.
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Log.h"
@@ -167,18 +168,41 @@ void DragAndDrop2D::HopInto(ObjectBase* owner) {
       });
 }
 
+bool DragAndDrop2D::StandsOn(engine::Physics2D& physics, glm::vec2 foot, const ObjectBase* owner) const {
+  for (const engine::RaycastHit2D& hit : ProbeAll(physics, foot, layerStand)) {
+    if (OwnerOfCollider(hit.node) == owner) return true;
+  }
+  return false;
+}
+
+float DragAndDrop2D::FallSinceLastTest() const {
+  return lastTestY_ ? std::max(0.0f, *lastTestY_ - node().Position().y) : 0.0f;
+}
+
+void DragAndDrop2D::Rise(float rise) {
+  if (!(rise > 0.0f)) return;
+  glm::vec3 p = node().Position();
+  p.y += rise;
+  node().SetPosition(p);
+}
+
 void DragAndDrop2D::Drop(engine::Physics2D& physics) {
   if (!isDropping) return;
+  // Surfaces and the floor are probed over the whole way fallen since the last test.
+  const float sweep = FallSinceLastTest();
+  lastTestY_ = node().Position().y;
   const glm::vec2 position(node().Position());
   const glm::vec2 left(trnLeft != nullptr ? trnLeft->Position() : node().Position());
   const glm::vec2 right(trnRight != nullptr ? trnRight->Position() : node().Position());
   const std::optional<engine::RaycastHit2D> block = Probe(physics, position, layerBlock);
-  const bool floorLeft = Probe(physics, left, layerFloor).has_value();
-  const bool floorRight = Probe(physics, right, layerFloor).has_value();
-  const std::vector<engine::RaycastHit2D> standLeft = ProbeAll(physics, left, layerStand);
-  const std::vector<engine::RaycastHit2D> standRight = ProbeAll(physics, right, layerStand);
-  const std::vector<engine::RaycastHit2D> cannotLeft = ProbeAll(physics, left, layerCannotStand);
-  const std::vector<engine::RaycastHit2D> cannotRight = ProbeAll(physics, right, layerCannotStand);
+  const std::optional<engine::RaycastHit2D> floorHitLeft = Probe(physics, left, layerFloor, sweep);
+  const std::optional<engine::RaycastHit2D> floorHitRight = Probe(physics, right, layerFloor, sweep);
+  const bool floorLeft = floorHitLeft.has_value();
+  const bool floorRight = floorHitRight.has_value();
+  const std::vector<engine::RaycastHit2D> standLeft = ProbeAll(physics, left, layerStand, sweep);
+  const std::vector<engine::RaycastHit2D> standRight = ProbeAll(physics, right, layerStand, sweep);
+  const std::vector<engine::RaycastHit2D> cannotLeft = ProbeAll(physics, left, layerCannotStand, sweep);
+  const std::vector<engine::RaycastHit2D> cannotRight = ProbeAll(physics, right, layerCannotStand, sweep);
 
   // A closed cupboard lets things fall past it.
   if (block && !isOn) {
@@ -199,7 +223,13 @@ void DragAndDrop2D::Drop(engine::Physics2D& physics) {
           objCacheBase = owner;
           const bool accepts = block ? objBase->RoomInteractTable().IsCanInteract(owner, objBase)
                                      : owner->dragAndDrop != nullptr && owner->dragAndDrop->IsCanDrop(this);
-          if (accepts) ComeToRest();
+          if (!accepts) continue;
+          // A fall that crossed the surface between two tests comes back up onto it; one that
+          // reached it rests where it is, as it always has.
+          if (sweep > 0.0f && !(StandsOn(physics, left, owner) && StandsOn(physics, right, owner))) {
+            Rise(std::max(standLeft[l].point.y - left.y, standRight[r].point.y - right.y));
+          }
+          ComeToRest();
         }
       }
     }
@@ -218,10 +248,19 @@ void DragAndDrop2D::Drop(engine::Physics2D& physics) {
   }
   const float velocityY = BodyVelocityY();
   if (block) engine::LogLine() << FixedLog::kVelocityY << velocityY;
+  // A fall that passed the whole floor band between two tests comes back onto it: where it
+  // entered the band, or, for a fast fall, at the height where it was picked up if that is lower.
+  const bool passedTheBand =
+      sweep > 0.0f && !(Probe(physics, left, layerFloor).has_value() && Probe(physics, right, layerFloor).has_value());
+  const float entered = std::max(0.0f, std::min(floorHitLeft->point.y - left.y, floorHitRight->point.y - right.y));
   // A fast fall stops only once it is back at the height where the object was picked up.
   if (velocityY < -kFastFallSpeed) {
-    if (position.y <= cachePosYDrag) ComeToRest();
+    if (position.y <= cachePosYDrag) {
+      if (passedTheBand) Rise(std::min(entered, cachePosYDrag - position.y));
+      ComeToRest();
+    }
   } else {
+    if (passedTheBand) Rise(entered);
     ComeToRest();
   }
   FixLowestYDrop();

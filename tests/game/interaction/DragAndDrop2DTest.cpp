@@ -284,6 +284,7 @@ TEST_F(DragAndDrop2DTest, WhatAContainerTakes) {
     float weight = 0.1f;
     bool holdsCharacter = false;
     bool container = true;
+    float hostWidth = 1.0f;  // between the host's feet
   };
   const struct {
     const char* name;
@@ -302,6 +303,12 @@ TEST_F(DragAndDrop2DTest, WhatAContainerTakes) {
       {"not a container", box, brush, {false, false, false, 0.1f, false, false}, false},
       {"a character into a box with nobody in it", box, second, {false, false, false, 1.0f}, true},
       {"a second character", box, second, {false, false, false, 1.0f, true}, false},
+      {"at the width limit but for float noise", box, pillow, {false, false, false, 0.1f, false, true, 0.8999996f},
+       true},
+      {"just past the width limit", box, pillow, {false, false, false, 0.1f, false, true, 0.8998f}, false},
+      {"switchable, at the limit but for float noise", box, bread, {true, false, true, 0.1f, false, true, 1.0000004f},
+       false},
+      {"as heavy as it can hold but for float noise", box, brush, {false, false, false, 1.0000005f}, true},
       {"the shelf takes books", shelf, book, {}, true},
       {"and nothing else", shelf, brush, {}, false},
   };
@@ -312,6 +319,7 @@ TEST_F(DragAndDrop2DTest, WhatAContainerTakes) {
     host.isHaveBlock = c.setup.blocking;
     host.isOn = c.setup.on;
     host.isHaveChildren = c.setup.container;
+    if (&host == box) box->dragAndDrop->SetPosRight(box->dragAndDrop->trnLeft->LocalPosition().x + c.setup.hostWidth);
     c.object->SetWeight(c.setup.weight);
     if (c.setup.holdsCharacter) {
       ASSERT_TRUE(host.SetChild(first, true, false));
@@ -443,6 +451,38 @@ TEST_F(DragAndDrop2DTest, ABallIsPushedAndThenFallsFromWhereItStopped) {
   UntilSettled(*ball);
   EXPECT_LE(At(*ball).y, -3.5f);
   EXPECT_GT(At(*ball).x, -2.0f) << "from where it had flown to";
+}
+
+}  // namespace
+
+namespace {
+
+TEST_F(DragAndDrop2DTest, AThingLetGoHighAboveASurfaceLandsOnItAtAnyFrameRate) {
+  // Falling faster than the surface line is thick per frame used to take it through the line and
+  // down to the floor.
+  for (const float frameSeconds : {1.0f / 60.0f, 1.0f / 15.0f, 0.25f}) {
+    SCOPED_TRACE(frameSeconds);
+    fixedDelta = frameSeconds;
+    StartEngine();
+    OpenPlayRoom();
+    const ObjectBase* table = ObjectAt("Table");  // its surface at y -2.2
+    for (const float above : {1.0f, 5.0f}) {
+      SCOPED_TRACE(above);
+      ObjectBase* brush = Put("Toothbrush", {-5.0f, -2.2f + above, 0.0f});
+      brush->dragAndDrop->FirstSpawnNewObject();
+      UntilSettled(*brush);
+      EXPECT_EQ(brush->ParentGuidFromNodes(), table->GuidObject());
+      EXPECT_NEAR(At(*brush).y, -2.2f, 0.3f) << "on the table, not in it";
+      engine::Destroy(&brush->node());
+      Frames(1);
+    }
+    // Over the floor it lands on the floor band, not below it.
+    ObjectBase* ball = Put("Toothbrush", {0.0f, 4.0f, 0.0f});
+    ball->dragAndDrop->FirstSpawnNewObject();
+    UntilSettled(*ball);
+    EXPECT_GE(At(*ball).y, -5.1f);
+    EXPECT_LE(At(*ball).y, -3.5f);
+  }
 }
 
 }  // namespace
