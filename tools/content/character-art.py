@@ -198,9 +198,9 @@ def star_d(cx, cy, r, inner=0.45, n=5):
 
 
 # ---------------------------------------------------------------- body
-TORSO = Shape("M -24,-226 C -30,-226 -33,-222 -33,-214 L -30,-146 C -30,-140 -26,-137 -20,-137 L 20,-137 "
-              "C 26,-137 30,-140 30,-146 L 33,-214 C 33,-222 30,-226 24,-226 Z")
-PELVIS = Shape("M -29,-150 L 29,-150 L 29,-124 C 29,-114 20,-110 12,-110 L -12,-110 C -20,-110 -29,-114 -29,-124 Z")
+TORSO = Shape("M -27,-226 C -34,-226 -37,-222 -37,-214 L -34,-146 C -34,-140 -30,-137 -24,-137 L 24,-137 "
+              "C 30,-137 34,-140 34,-146 L 37,-214 C 37,-222 34,-226 27,-226 Z")
+PELVIS = Shape("M -33,-150 L 33,-150 L 33,-124 C 33,-114 24,-110 14,-110 L -14,-110 C -24,-110 -33,-114 -33,-124 Z")
 
 
 def body():
@@ -216,22 +216,22 @@ def body():
 
     def leg(p, m, kind):
         if kind == "Thigh":
-            p.fill(m(rrect(-25.5, -134, 21, 66, 10)), SKIN, shine=False, rim=3)
+            p.fill(m(rrect(-27.5, -134, 25, 66, 12)), SKIN, shine=False, rim=3)
         elif kind == "Shin":
-            p.fill(m(rrect(-24, -76, 18, 70, 9)), SKIN, shine=False, rim=3)
+            p.fill(m(rrect(-26, -76, 22, 70, 11)), SKIN, shine=False, rim=3)
         else:
-            p.fill(m(ell(-18, -7, 14, 8)), SKIN, shine=False, rim=2)
+            p.fill(m(ell(-19, -7, 15, 8.5)), SKIN, shine=False, rim=2)
     for kind in ("Thigh", "Shin", "Foot"):
         both(s, kind + "L", kind + "R", lambda p, m, k=kind: leg(p, m, k))
 
     def arm(p, m, kind):
         if kind == "Up":
-            p.fill(m(rrect(-43.5, -226, 15, 48, 7.5)), SKIN, shine=False, rim=3)
+            p.fill(m(rrect(-49, -226, 18, 48, 9)), SKIN, shine=False, rim=3)
         elif kind == "Low":
-            p.fill(m(rrect(-43, -190, 14, 42, 7)), SKIN, shine=False, rim=3)
+            p.fill(m(rrect(-48.5, -190, 17, 42, 8.5)), SKIN, shine=False, rim=3)
         else:
-            p.fill(m(ell(-30.5, -149, 4.5, 5)), SKIN, shine=False, rim=1.5, outline=3.5)
-            p.fill(m(ell(-36, -144, 9, 10)), SKIN, shine=False, rim=2.5)
+            p.fill(m(ell(-33, -149, 5, 5.5)), SKIN, shine=False, rim=1.5, outline=3.5)
+            p.fill(m(ell(-40, -144, 10, 11)), SKIN, shine=False, rim=2.5)
     both(s, "ArmL_Up", "ArmR_Up", lambda p, m: arm(p, m, "Up"))
     both(s, "ArmL_Low", "ArmR_Low", lambda p, m: arm(p, m, "Low"))
     both(s, "HandL", "HandR", lambda p, m: arm(p, m, "Hand"))
@@ -457,18 +457,18 @@ def wings():
         p.fill(Shape(f"M {sx * 10},-196 C {sx * 40},-196 {sx * 64},-176 {sx * 54},-158 C {sx * 44},-142 {sx * 24},-160 {sx * 10},-186 Z"),
                "#bfe3f8", shade="#8fc3e3", opacity=0.85)
     p = part("Wing/Wing4", "Wing")
-    cape = Shape("M -30,-226 L 30,-226 C 44,-200 52,-140 60,-84 C 40,-76 -40,-76 -60,-84 C -52,-140 -44,-200 -30,-226 Z")
+    cape = Shape("M -32,-226 L 32,-226 C 48,-200 56,-140 64,-84 C 44,-76 -44,-76 -64,-84 C -56,-140 -48,-200 -32,-226 Z")
     p.fill(cape, "#f27b66", shade="#ca695b")
 
 
 # ---------------------------------------------------------------- clothes
-SHIRT = Shape("M -26,-229 L -11,-229 Q 0,-217 11,-229 L 26,-229 C 33,-229 36,-224 36,-215 L 33,-136 C 33,-131 29,-129 23,-129 "
-              "L -23,-129 C -29,-129 -33,-131 -33,-136 L -36,-215 C -36,-224 -33,-229 -26,-229 Z")
-TANK = Shape("M -20,-229 L -12,-229 Q 0,-214 12,-229 L 20,-229 C 22,-220 28,-214 34,-212 L 33,-136 C 33,-131 29,-129 23,-129 "
-             "L -23,-129 C -29,-129 -33,-131 -33,-136 L -34,-212 C -28,-214 -22,-220 -20,-229 Z")
-SLEEVE_SHORT = rrect(-46, -229, 21, 32, 9)
-SLEEVE_UP = rrect(-46, -229, 21, 52, 9)
-SLEEVE_LOW = rrect(-45, -192, 19, 38, 8)
+SHIRT = Shape("M -29,-229 L -12,-229 Q 0,-217 12,-229 L 29,-229 C 37,-229 40,-224 40,-215 L 37,-136 C 37,-131 33,-129 27,-129 "
+              "L -27,-129 C -33,-129 -37,-131 -37,-136 L -40,-215 C -40,-224 -37,-229 -29,-229 Z")
+TANK = Shape("M -22,-229 L -13,-229 Q 0,-214 13,-229 L 22,-229 C 24,-220 31,-214 38,-212 L 37,-136 C 37,-131 33,-129 27,-129 "
+             "L -27,-129 C -33,-129 -37,-131 -37,-136 L -38,-212 C -31,-214 -24,-220 -22,-229 Z")
+SLEEVE_SHORT = rrect(-52, -229, 24, 32, 10)
+SLEEVE_UP = rrect(-52, -229, 24, 52, 10)
+SLEEVE_LOW = rrect(-51, -192, 22, 38, 9)
 
 
 def garment(skin, prefix, colour, body=SHIRT, sleeves="short", inner=None, sleeve_inner=None, extra=None, cuff=None):
@@ -489,7 +489,7 @@ def garment(skin, prefix, colour, body=SHIRT, sleeves="short", inner=None, sleev
             s = m(SLEEVE_LOW)
             q.fill(s, colour, shine=False, rim=3, inner=sleeve_inner(s) if sleeve_inner else None)
             if cuff:
-                q.fill(m(rrect(-45.5, -162, 20, 9, 4)), cuff, shine=False, rim=1.5, outline=3)
+                q.fill(m(rrect(-51.5, -162, 23, 9, 4)), cuff, shine=False, rim=1.5, outline=3)
         both(skin, f"{prefix}_ArmL_Low", f"{prefix}_ArmR_Low", low)
 
 
@@ -517,10 +517,10 @@ def shirts():
     garment("Shirt/Shirt8", "Shirt", "#fff8ec", extra=sailor)
 
 
-JACKET_L = Shape("M -28,-232 L -12,-232 L -7,-202 L -7,-122 L -33,-122 C -37,-122 -39,-125 -39,-130 L -40,-216 "
-                 "C -40,-227 -36,-232 -28,-232 Z")
-JACKET_UP = rrect(-48, -232, 23, 54, 10)
-JACKET_LOW = rrect(-47, -192, 21, 40, 9)
+JACKET_L = Shape("M -32,-232 L -12,-232 L -7,-202 L -7,-122 L -37,-122 C -41,-122 -43,-125 -43,-130 L -44,-216 "
+                 "C -44,-227 -40,-232 -32,-232 Z")
+JACKET_UP = rrect(-54, -232, 28, 54, 11)
+JACKET_LOW = rrect(-53, -192, 26, 40, 10)
 
 
 def jackets():
@@ -540,7 +540,7 @@ def jackets():
             p.fill(m(panel), colour)
             p.line(m(Shape("M -12,-232 L -20,-212 L -8,-204")).d, width=2.4)
             if seams:
-                p.line(m(Shape("M -30,-190 L -12,-190")).d, width=2.2, colour=seams)
+                p.line(m(Shape("M -34,-190 L -12,-190")).d, width=2.2, colour=seams)
             for y in (-190, -160):
                 p.flat(m(ell(-12, y, 2.6, 2.6)), "#fff8ec", outline=1.8)
         sleeve = "#fff8ec" if kind == "varsity" else colour
@@ -550,16 +550,16 @@ def jackets():
 
         def low(q, m, c=sleeve, base=colour):
             q.fill(m(JACKET_LOW), c, shine=False, rim=3)
-            q.fill(m(rrect(-47.5, -162, 22, 9, 4)), base if c != base else mix(base), shine=False, rim=1.5, outline=3)
+            q.fill(m(rrect(-53.5, -162, 27, 9, 4)), base if c != base else mix(base), shine=False, rim=1.5, outline=3)
         both(skin, "Jacket_ArmL_Up", "Jacket_ArmR_Up", up)
         both(skin, "Jacket_ArmL_Low", "Jacket_ArmR_Low", low)
 
 
-SKIRT = Shape("M -30,-143 L 30,-143 L 42,-94 C 43,-90 40,-87 36,-87 L -36,-87 C -40,-87 -43,-90 -42,-94 Z")
-SHORTS = Shape("M -31,-143 L 31,-143 L 32,-116 C 32,-112 28,-110 24,-110 L -24,-110 C -28,-110 -32,-112 -32,-116 Z")
-LEG_SHORT = rrect(-29, -126, 28, 36, 7)
-LEG_UP = rrect(-29, -128, 28, 64, 7)
-LEG_LOW = rrect(-27, -78, 24, 66, 6)
+SKIRT = Shape("M -34,-143 L 34,-143 L 46,-94 C 47,-90 44,-87 40,-87 L -40,-87 C -44,-87 -47,-90 -46,-94 Z")
+SHORTS = Shape("M -35,-143 L 35,-143 L 36,-116 C 36,-112 32,-110 28,-110 L -28,-110 C -32,-110 -36,-112 -36,-116 Z")
+LEG_SHORT = rrect(-31.5, -126, 31, 36, 7)
+LEG_UP = rrect(-31.5, -128, 31, 64, 7)
+LEG_LOW = rrect(-29.5, -78, 28, 66, 6)
 
 
 def legs(skin, prefix, colour, full, inner=None):
@@ -624,10 +624,10 @@ def jumpsuits():
     p = part("Jumpsuit/Jumpsuit2", "Jumpsuit_Body")
     p.fill(Shape(SHIRT.d), "#f27b66")
     p.line("M -30,-140 L 30,-140", width=2.4)
-    dress = Shape("M -31,-145 L 31,-145 L 46,-88 C 47,-83 43,-80 38,-80 L -38,-80 C -43,-80 -47,-83 -46,-88 Z")
+    dress = Shape("M -35,-145 L 35,-145 L 50,-88 C 51,-83 47,-80 42,-80 L -42,-80 C -47,-80 -51,-83 -50,-88 Z")
     part("Jumpsuit/Jumpsuit2", "Jumpsuit_Hip").fill(dress, "#f27b66", inner=stripes(dress, "#fff8ec", 16, 3))
     both("Jumpsuit/Jumpsuit2", "Jumpsuit_ArmL_Up", "Jumpsuit_ArmR_Up",
-         lambda q, m: q.fill(m(ell(-37, -218, 13, 12)), "#f27b66", shine=False, rim=3))
+         lambda q, m: q.fill(m(ell(-41, -218, 15, 13)), "#f27b66", shine=False, rim=3))
     # 3 star pyjamas
     pj = "#5ab0e8"
 
@@ -665,7 +665,7 @@ def jumpsuits():
 
 
 def shoes():
-    base = Shape("M -34,-4 C -34,-15 -26,-20 -18,-20 C -10,-20 -5,-15 -5,-8 L -5,-1 C -5,3 -8,4 -12,4 L -30,4 C -33,4 -34,2 -34,-4 Z")
+    base = Shape("M -36,-4 C -36,-16 -28,-21 -19,-21 C -10,-21 -4,-15 -4,-8 L -4,-1 C -4,3 -7,4 -11,4 L -32,4 C -35,4 -36,2 -36,-4 Z")
     styles = {
         "Shoe/Shoe1": ("#ffffff", "#5ab0e8", None),
         "Shoe/Shoe2": ("#aa754e", "#7a4a32", "boot"),
@@ -678,22 +678,22 @@ def shoes():
         def draw(p, m, colour=colour, accent=accent, kind=kind):
             if kind in ("boot", "rain"):
                 top = -46 if kind == "rain" else -36
-                p.fill(m(rrect(-28, top, 22, -top - 6, 5)), colour, shine=False, rim=3)
+                p.fill(m(rrect(-31, top, 25, -top - 6, 5)), colour, shine=False, rim=3)
             if kind == "sandal":
-                p.fill(m(rrect(-34, -2, 30, 6, 3)), colour, shine=False, rim=1.5, outline=3)
+                p.fill(m(rrect(-36, -2, 32, 6, 3)), colour, shine=False, rim=1.5, outline=3)
                 p.line(m(Shape("M -28,-10 L -10,-14")).d, width=5, colour=INK)
                 p.line(m(Shape("M -28,-10 L -10,-14")).d, width=3, colour=colour)
                 return
             p.fill(m(base), colour, rim=3)
             if accent and kind is None:
-                p.fill(m(rrect(-35, -3, 31, 7, 3)), accent, shine=False, rim=1, outline=3)
+                p.fill(m(rrect(-37, -3, 33, 7, 3)), accent, shine=False, rim=1, outline=3)
                 p.line(m(Shape("M -22,-16 L -14,-12")).d, width=2.2)
             elif kind == "strap":
                 p.line(m(Shape("M -26,-16 L -10,-16")).d, width=3.6, colour=accent)
             elif kind == "fluffy":
                 p.fill(m(ell(-22, -15, 11, 6)), accent, shine=False, rim=1.5, outline=3)
             elif kind == "boot":
-                p.fill(m(rrect(-35, -2, 31, 6, 3)), accent, shine=False, rim=1, outline=3)
+                p.fill(m(rrect(-37, -2, 33, 6, 3)), accent, shine=False, rim=1, outline=3)
         both(skin, "Shoe_L", "Shoe_R", draw)
 
 

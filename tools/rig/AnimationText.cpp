@@ -130,7 +130,8 @@ class Reader {
       out1.line = line;
       out1.curve = curve_;
       if (!ReadFloat(k[0], out1.time) || out1.time < 0.0f) return Fail(line, keyName, engine::Concat("'", k[0], "' is not a time"));
-      if (out1.time < previous) return Fail(line, keyName, "keys must be in time order");
+      // Events may be listed in pairs (on, off); the other keys run forward in time.
+      if (head != "event" && out1.time < previous) return Fail(line, keyName, "keys must be in time order");
       previous = out1.time;
       std::vector<std::string> rest(k.begin() + 1, k.end());
       if (head == "bone" || (head == "slot" && timeline.property == "color")) {
