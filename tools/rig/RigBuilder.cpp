@@ -37,11 +37,12 @@ std::optional<std::string> ReadText(const fs::path& file) {
   return s.str();
 }
 
-bool WriteText(const fs::path& file, const std::string& text) {
+// `keepTime`: an unchanged file is left alone, so that what is made from it is not made again.
+// Build outputs are always written: the build compares their time with their inputs'.
+bool WriteText(const fs::path& file, const std::string& text, bool keepTime = true) {
   std::error_code ec;
   fs::create_directories(file.parent_path(), ec);
-  // Unchanged output keeps its time, so what depends on it is not rebuilt for nothing.
-  if (auto old = ReadText(file); old && *old == text) return true;
+  if (auto old = ReadText(file); keepTime && old && *old == text) return true;
   std::ofstream out(file, std::ios::binary | std::ios::trunc);
   out << text;
   return static_cast<bool>(out);
@@ -572,7 +573,7 @@ class Builder {
       report_.errors.push_back("RIG: " + options_.input.generic_string() + ": the skeleton it makes is refused: " + data.error());
       return false;
     }
-    if (!WriteText(options_.skeletonOut, json)) {
+    if (!WriteText(options_.skeletonOut, json, /*keepTime=*/false)) {
       Error(options_.skeletonOut.generic_string(), "", "cannot be written");
       return false;
     }
