@@ -51,7 +51,8 @@ bool ReadInt(const std::string& text, int& out) {
 
 bool IsColour(const std::string& text) {
   if ((text.size() != 7 && text.size() != 9) || text[0] != '#') return false;
-  return std::all_of(text.begin() + 1, text.end(), [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+  return std::all_of(text.begin() + 1, text.end(),
+                     [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
 }
 
 // Curve words and the bezier handles they stand for.
@@ -78,7 +79,8 @@ class Reader {
     const std::string& head = words[0];
     if (head == "duration") {
       float d = 0.0f;
-      if (words.size() != 2 || !ReadFloat(words[1], d) || d < 0.0f) return Fail(line, "duration", "needs one number, 0 or more");
+      if (words.size() != 2 || !ReadFloat(words[1], d) || d < 0.0f)
+        return Fail(line, "duration", "needs one number, 0 or more");
       out.duration = d;
       return {};
     }
@@ -99,14 +101,16 @@ class Reader {
       timeline.target = words[1];
       timeline.property = words[2];
       key = engine::Concat(head, " '", timeline.target, "'");
-      const bool known = head == "bone" ? names_.bones.count(timeline.target) > 0 : names_.slots.count(timeline.target) > 0;
+      const bool known =
+          head == "bone" ? names_.bones.count(timeline.target) > 0 : names_.slots.count(timeline.target) > 0;
       if (!known) return Fail(line, key, engine::Concat("no such ", head));
       static const std::set<std::string> boneProperties = {"rotate", "translate", "scale"};
       static const std::set<std::string> slotProperties = {"attachment", "color"};
       const auto& allowed = head == "bone" ? boneProperties : slotProperties;
       if (allowed.count(timeline.property) == 0) {
-        return Fail(line, key, engine::Concat("unknown property '", timeline.property, "' (",
-                                              head == "bone" ? "rotate, translate or scale" : "attachment or color", ")"));
+        return Fail(line, key,
+                    engine::Concat("unknown property '", timeline.property, "' (",
+                                   head == "bone" ? "rotate, translate or scale" : "attachment or color", ")"));
       }
       key += engine::Concat(" ", timeline.property);
       consumed = 3;
@@ -129,7 +133,8 @@ class Reader {
       TextKey out1;
       out1.line = line;
       out1.curve = curve_;
-      if (!ReadFloat(k[0], out1.time) || out1.time < 0.0f) return Fail(line, keyName, engine::Concat("'", k[0], "' is not a time"));
+      if (!ReadFloat(k[0], out1.time) || out1.time < 0.0f)
+        return Fail(line, keyName, engine::Concat("'", k[0], "' is not a time"));
       // Events may be listed in pairs (on, off); the other keys run forward in time.
       if (head != "event" && out1.time < previous) return Fail(line, keyName, "keys must be in time order");
       previous = out1.time;
@@ -152,7 +157,8 @@ class Reader {
           out1.numbers.push_back(v);
         }
       } else if (head == "slot" && timeline.property == "color") {
-        if (rest.size() != 1 || !IsColour(rest[0])) return Fail(line, keyName, "needs a time and a colour #rrggbb or #rrggbbaa");
+        if (rest.size() != 1 || !IsColour(rest[0]))
+          return Fail(line, keyName, "needs a time and a colour #rrggbb or #rrggbbaa");
         out1.text = rest[0];
       } else if (head == "slot") {
         if (rest.size() != 1) return Fail(line, keyName, "needs a time and an attachment name (- for none)");
@@ -257,8 +263,9 @@ engine::Result<TextAnimation> ReadAnimationText(std::string_view text, const std
     for (const TextTimeline& t : animation.timelines) {
       for (const TextKey& k : t.keys) {
         if (k.time > *animation.duration + 1e-6f) {
-          return reader.Fail(k.line, t.kind == "bone" || t.kind == "slot" ? engine::Concat(t.kind, " '", t.target, "'") : t.kind,
-                             engine::Concat("a key at ", k.time, " s lies after the end (duration ", *animation.duration, ")"));
+          return reader.Fail(
+              k.line, t.kind == "bone" || t.kind == "slot" ? engine::Concat(t.kind, " '", t.target, "'") : t.kind,
+              engine::Concat("a key at ", k.time, " s lies after the end (duration ", *animation.duration, ")"));
         }
       }
     }
@@ -310,7 +317,8 @@ void WriteAnimationJson(const TextAnimation& animation, engine::JsonWriter& out)
       }
       for (const std::string& property : properties) {
         auto& keys = byProperty[property];
-        std::stable_sort(keys.begin(), keys.end(), [](const TextKey* a, const TextKey* b) { return a->time < b->time; });
+        std::stable_sort(keys.begin(), keys.end(),
+                         [](const TextKey* a, const TextKey* b) { return a->time < b->time; });
         out.Key(property);
         out.StartArray();
         for (const TextKey* k : keys) {

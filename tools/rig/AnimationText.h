@@ -30,8 +30,8 @@ namespace rig {
 struct TextKey {
   float time = 0.0f;
   std::vector<float> numbers;
-  std::string text;   // attachment name, colour, event name
-  std::string curve;  // "", "stepped" or four numbers as "x1 y1 x2 y2"
+  std::string text;                                  // attachment name, colour, event name
+  std::string curve;                                 // "", "stepped" or four numbers as "x1 y1 x2 y2"
   std::vector<std::pair<std::string, int>> offsets;  // draw order
   std::optional<int> intValue;
   std::optional<float> floatValue;
@@ -40,8 +40,8 @@ struct TextKey {
 };
 
 struct TextTimeline {
-  std::string kind;    // "bone", "slot", "order" or "event"
-  std::string target;  // bone or slot name
+  std::string kind;      // "bone", "slot", "order" or "event"
+  std::string target;    // bone or slot name
   std::string property;  // rotate, translate, scale, attachment, color
   std::vector<TextKey> keys;
   int line = 0;

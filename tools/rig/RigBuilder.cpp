@@ -75,7 +75,7 @@ struct Part {
 };
 
 struct SkinSource {
-  std::string name;  // "Shirt/Shirt1", "default"
+  std::string name;         // "Shirt/Shirt1", "default"
   std::vector<Part> parts;  // in slot order
   bool variant = false;
 };
@@ -121,7 +121,8 @@ class Builder {
     return it == object.MemberEnd() ? nullptr : &it->value;
   }
 
-  bool ReadStrings(const engine::JsonValue& object, const char* key, const std::string& where, std::vector<std::string>& out) {
+  bool ReadStrings(const engine::JsonValue& object, const char* key, const std::string& where,
+                   std::vector<std::string>& out) {
     const engine::JsonValue* v = Member(object, key);
     if (v == nullptr) return true;
     if (!v->IsArray()) {
@@ -179,7 +180,8 @@ class Builder {
     if (const engine::JsonValue* v = Member(root, "variants")) {
       const engine::JsonValue* word = v->IsObject() ? Member(*v, "word") : nullptr;
       const engine::JsonValue* tables = v->IsObject() ? Member(*v, "recolour") : nullptr;
-      if (word == nullptr || !word->IsString() || word->GetStringLength() == 0 || tables == nullptr || !tables->IsArray()) {
+      if (word == nullptr || !word->IsString() || word->GetStringLength() == 0 || tables == nullptr ||
+          !tables->IsArray()) {
         Error(RigFile(), "variants", "needs \"word\" (a string) and \"recolour\" (an array of colour tables)");
         return false;
       }
@@ -312,7 +314,8 @@ class Builder {
     } else if (!atlas::RootAttribute(*text, "data-pivot").empty() || text->find("id=\"pivot\"") != std::string::npos) {
       part.box = Box{origin.x - svg->pivot.x * w, origin.y + (1.0 - svg->pivot.y) * h, w, h};
     } else {
-      Error(where, "pivot", "the part says neither where its bone is (data-pivot or a #pivot element) nor data-frame=\"figure\"");
+      Error(where, "pivot",
+            "the part says neither where its bone is (data-pivot or a #pivot element) nor data-frame=\"figure\"");
       return false;
     }
     // The part is drawn upright in the setup pose: undo the bone's world rotation and scale.
@@ -399,7 +402,8 @@ class Builder {
         for (std::size_t i = 0; i < text->size(); ++i) {
           if ((*text)[i] == '#' && i + 7 <= text->size()) {
             const auto it = rig_.recolour[k].find(Lower(text->substr(i, 7)));
-            if (it != rig_.recolour[k].end() && (i + 7 == text->size() || !std::isxdigit(static_cast<unsigned char>((*text)[i + 7])))) {
+            if (it != rig_.recolour[k].end() &&
+                (i + 7 == text->size() || !std::isxdigit(static_cast<unsigned char>((*text)[i + 7])))) {
               out += it->second;
               i += 6;
               continue;
@@ -570,7 +574,8 @@ class Builder {
     // The runtime reads it back: what it refuses never ships.
     auto data = engine::ReadSkeletonJson(json, options_.skeletonOut.filename().string());
     if (!data) {
-      report_.errors.push_back("RIG: " + options_.input.generic_string() + ": the skeleton it makes is refused: " + data.error());
+      report_.errors.push_back("RIG: " + options_.input.generic_string() +
+                               ": the skeleton it makes is refused: " + data.error());
       return false;
     }
     if (!WriteText(options_.skeletonOut, json, /*keepTime=*/false)) {
@@ -606,12 +611,12 @@ class Builder {
       x0 -= (side - w) * 0.5;
       y0 -= (side - h) * 0.5;
       w = h = side;
-      head = engine::Concat("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"", Number(x0), " ", Number(y0), " ", Number(w), " ",
-                            Number(h), "\" data-units-per-world=\"", Number(side * 72.0 / rig_.iconPixels),
-                            "\" data-pivot=\"0.5 0.5\">\n");
+      head = engine::Concat("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"", Number(x0), " ", Number(y0), " ",
+                            Number(w), " ", Number(h), "\" data-units-per-world=\"",
+                            Number(side * 72.0 / rig_.iconPixels), "\" data-pivot=\"0.5 0.5\">\n");
     } else {
-      head = engine::Concat("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"", Number(x0), " ", Number(y0), " ", Number(w), " ",
-                            Number(h), "\">\n");
+      head = engine::Concat("<svg xmlns=\"http://www.w3.org/2000/svg\" viewBox=\"", Number(x0), " ", Number(y0), " ",
+                            Number(w), " ", Number(h), "\">\n");
     }
     std::string body = head;
     for (const Part& p : skin.parts) {
@@ -621,13 +626,15 @@ class Builder {
       if (at == std::string::npos) return std::nullopt;
       std::string part = text->substr(at);
       if (!atlas::RootAttribute(part, "width").empty() || !atlas::RootAttribute(part, "height").empty()) {
-        Error(p.source.generic_string(), "width", "a part's root has only a viewBox (no width or height), so it can be composed");
+        Error(p.source.generic_string(), "width",
+              "a part's root has only a viewBox (no width or height), so it can be composed");
         return std::nullopt;
       }
       const double scale = kFigureUnits;
-      part.insert(4, engine::Concat(" x=\"", Number(p.box.left * scale), "\" y=\"", Number(-p.box.top * scale), "\" width=\"",
-                                    Number(p.box.width * scale), "\" height=\"", Number(p.box.height * scale),
-                                    "\" preserveAspectRatio=\"none\" overflow=\"visible\""));
+      part.insert(
+          4, engine::Concat(" x=\"", Number(p.box.left * scale), "\" y=\"", Number(-p.box.top * scale), "\" width=\"",
+                            Number(p.box.width * scale), "\" height=\"", Number(p.box.height * scale),
+                            "\" preserveAspectRatio=\"none\" overflow=\"visible\""));
       body += part;
       body += "\n";
     }
@@ -661,7 +668,8 @@ class Builder {
       std::string iconName = skin.name;
       std::replace(iconName.begin(), iconName.end(), '/', '-');
       const std::string group = skin.name.substr(0, skin.name.find('/'));
-      const bool outside = std::find(rig_.outsideGroups.begin(), rig_.outsideGroups.end(), group) != rig_.outsideGroups.end();
+      const bool outside =
+          std::find(rig_.outsideGroups.begin(), rig_.outsideGroups.end(), group) != rig_.outsideGroups.end();
       for (int pass = 0; pass < (outside ? 2 : 1); ++pass) {
         auto svg = Composite(skin, pass == 0);
         if (!svg) continue;

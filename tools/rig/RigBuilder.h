@@ -33,11 +33,11 @@ namespace rig {
 // data-frame="figure" and its viewBox is in the figure's own space (100 user units a world unit,
 // y down, the origin between the feet), so the parts of a figure are drawn where they stand.
 struct RigOptions {
-  std::filesystem::path input;          // the rig folder
-  std::filesystem::path skeletonOut;    // the skeleton file to write
-  std::filesystem::path atlasOut;       // folder for the atlas pages and manifests
-  std::filesystem::path work;           // generated SVGs (variants, icons)
-  std::string atlasName;                // "" : the rig's name in lower case
+  std::filesystem::path input;        // the rig folder
+  std::filesystem::path skeletonOut;  // the skeleton file to write
+  std::filesystem::path atlasOut;     // folder for the atlas pages and manifests
+  std::filesystem::path work;         // generated SVGs (variants, icons)
+  std::string atlasName;              // "" : the rig's name in lower case
   std::vector<int> scales{1, 2};
 };
 

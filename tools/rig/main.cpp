@@ -43,7 +43,8 @@ int main(int argc, char** argv) {
       std::istringstream list(v);
       std::string item;
       while (std::getline(list, item, ',')) {
-        if (item != "1" && item != "2" && item != "3" && item != "4") return Usage("--scales takes integers from 1 to 4");
+        if (item != "1" && item != "2" && item != "3" && item != "4")
+          return Usage("--scales takes integers from 1 to 4");
         options.scales.push_back(item[0] - '0');
       }
     } else {
@@ -56,10 +57,12 @@ int main(int argc, char** argv) {
   const rig::RigReport report = rig::BuildRig(options);
   for (const std::string& e : report.errors) std::cerr << e << "\n";
   if (!report.Ok()) {
-    std::cerr << "plumvale-rig: " << options.input.generic_string() << " not built (" << report.errors.size() << " problems)\n";
+    std::cerr << "plumvale-rig: " << options.input.generic_string() << " not built (" << report.errors.size()
+              << " problems)\n";
     return 1;
   }
   std::cout << "plumvale-rig: " << options.skeletonOut.filename().string() << ": " << report.skinCount << " skins, "
-            << report.partCount << " parts, " << report.animationCount << " animations, " << report.iconCount << " icons\n";
+            << report.partCount << " parts, " << report.animationCount << " animations, " << report.iconCount
+            << " icons\n";
   return 0;
 }

@@ -1,14 +1,14 @@
 #include "tools/skeleton-preview/PreviewSheet.h"
 
+#include <stb_image.h>
+
 #include <algorithm>
 #include <cmath>
 #include <limits>
 
-#include <stb_image.h>
-
+#include "engine/assets/AssetManager.h"
 #include "engine/core/Format.h"
 #include "engine/core/Json.h"
-#include "engine/assets/AssetManager.h"
 #include "engine/skeleton/Skeleton.h"
 #include "engine/skeleton/SkeletonGeometry.h"
 #include "tools/atlas/TextRasteriser.h"
@@ -46,7 +46,8 @@ std::map<std::string, std::string> FaceSwaps(const engine::Animation& animation,
   return swaps;
 }
 
-std::shared_ptr<const engine::Skin> Wear(const engine::SkeletonData& data, const Look& look, const std::map<std::string, std::string>& swaps) {
+std::shared_ptr<const engine::Skin> Wear(const engine::SkeletonData& data, const Look& look,
+                                         const std::map<std::string, std::string>& swaps) {
   auto skin = std::make_shared<engine::Skin>("character-combined");
   for (const std::string& name : look.skins) {
     std::string worn = name;
@@ -60,7 +61,8 @@ std::shared_ptr<const engine::Skin> Wear(const engine::SkeletonData& data, const
 void Pose(engine::Skeleton& skeleton, const Look& look, const engine::Animation* animation, float time) {
   skeleton.SetBonesToSetupPose();
   skeleton.SetSlotsToSetupPose();
-  for (const auto& [slot, colour] : look.slotColours) skeleton.SetSlotColor(slot, engine::Color{colour.r, colour.g, colour.b, colour.a});
+  for (const auto& [slot, colour] : look.slotColours)
+    skeleton.SetSlotColor(slot, engine::Color{colour.r, colour.g, colour.b, colour.a});
   // Not looped, so that a frame at the very end shows the last pose rather than the first.
   if (animation != nullptr) animation->Apply(skeleton, time, false);
   skeleton.UpdateWorldTransform();
@@ -71,8 +73,8 @@ struct Frame {
   float scale = 1.0f;
 };
 
-void DrawFigure(Canvas& canvas, const engine::Skeleton& skeleton, const AtlasSprites& sprites, glm::vec2 cellOrigin, float cell,
-                const Frame& frame, bool bones) {
+void DrawFigure(Canvas& canvas, const engine::Skeleton& skeleton, const AtlasSprites& sprites, glm::vec2 cellOrigin,
+                float cell, const Frame& frame, bool bones) {
   engine::SkeletonGeometry geometry;
   geometry.Build(skeleton, glm::mat4(1.0f));
   auto toPixels = [&](glm::vec2 world) {
@@ -90,12 +92,13 @@ void DrawFigure(Canvas& canvas, const engine::Skeleton& skeleton, const AtlasSpr
     }
   }
   if (!bones) return;
-  for (const engine::Bone& bone : skeleton.Bones()) Dot(canvas, toPixels(bone.WorldPosition()), 2.0f, {0.8f, 0.1f, 0.1f, 1.0f});
+  for (const engine::Bone& bone : skeleton.Bones())
+    Dot(canvas, toPixels(bone.WorldPosition()), 2.0f, {0.8f, 0.1f, 0.1f, 1.0f});
 }
 
 // One framing for every pose drawn, so that sizes compare across the sheet.
-Frame FrameFor(engine::Skeleton& skeleton, const Look& look, const std::vector<std::pair<const engine::Animation*, float>>& poses,
-               float cell) {
+Frame FrameFor(engine::Skeleton& skeleton, const Look& look,
+               const std::vector<std::pair<const engine::Animation*, float>>& poses, float cell) {
   glm::vec2 low(std::numeric_limits<float>::max());
   glm::vec2 high(std::numeric_limits<float>::lowest());
   engine::SkeletonGeometry geometry;
@@ -117,7 +120,8 @@ Frame FrameFor(engine::Skeleton& skeleton, const Look& look, const std::vector<s
   return f;
 }
 
-void Label(Canvas& canvas, const atlas::TextRasteriser& text, const std::string& s, float px, int x, int y, glm::vec4 colour) {
+void Label(Canvas& canvas, const atlas::TextRasteriser& text, const std::string& s, float px, int x, int y,
+           glm::vec4 colour) {
   if (!text.HasFonts()) return;
   const atlas::TextMask mask = text.Render(s, px);
   for (int row = 0; row < mask.height; ++row) {
@@ -136,7 +140,8 @@ engine::Status AtlasSprites::Add(const std::filesystem::path& manifest) {
   auto doc = engine::ParseJson(*text, manifest.generic_string());
   if (!doc) return engine::Error{doc.error()};
   const engine::JsonValue& root = **doc;
-  if (!root.IsObject() || !root.HasMember("pages") || !root["pages"].IsArray() || !root.HasMember("sprites") || !root["sprites"].IsObject()) {
+  if (!root.IsObject() || !root.HasMember("pages") || !root["pages"].IsArray() || !root.HasMember("sprites") ||
+      !root["sprites"].IsObject()) {
     return engine::Error{manifest.generic_string() + ": not an atlas manifest"};
   }
   const std::size_t firstPage = pages_.size();
@@ -154,7 +159,8 @@ engine::Status AtlasSprites::Add(const std::filesystem::path& manifest) {
     const std::size_t page = firstPage + static_cast<std::size_t>(s["page"].GetInt());
     if (page >= pages_.size()) continue;
     const Page& p = pages_[page];
-    sprites_[it->name.GetString()] = Texture{p.width, p.height, p.pixels.get(), s["x"].GetInt(), s["y"].GetInt(), s["w"].GetInt(), s["h"].GetInt()};
+    sprites_[it->name.GetString()] =
+        Texture{p.width, p.height, p.pixels.get(), s["x"].GetInt(), s["y"].GetInt(), s["w"].GetInt(), s["h"].GetInt()};
   }
   return {};
 }
@@ -172,12 +178,14 @@ engine::Result<LookRules> ReadLookRules(const std::filesystem::path& file) {
   const engine::JsonValue& root = **doc;
   LookRules rules;
   const std::string where = file.generic_string();
-  if (!root.IsObject() || !root.HasMember("pick") || !root["pick"].IsArray()) return engine::Error{where + ": needs \"pick\", a list"};
+  if (!root.IsObject() || !root.HasMember("pick") || !root["pick"].IsArray())
+    return engine::Error{where + ": needs \"pick\", a list"};
   for (const auto& p : root["pick"].GetArray()) {
     if (!p.IsString()) return engine::Error{where + ": pick: entries are strings"};
     rules.pick.emplace_back(p.GetString());
   }
-  for (auto [key, list] : {std::pair{"tones", &rules.tones}, std::pair{"hair", &rules.hair}, std::pair{"eyes", &rules.eyes}}) {
+  for (auto [key, list] :
+       {std::pair{"tones", &rules.tones}, std::pair{"hair", &rules.hair}, std::pair{"eyes", &rules.eyes}}) {
     if (!root.HasMember(key)) continue;
     for (const auto& c : root[key].GetArray()) {
       bool ok = false;
@@ -189,7 +197,8 @@ engine::Result<LookRules> ReadLookRules(const std::filesystem::path& file) {
   if (root.HasMember("variant") && root["variant"].IsObject()) {
     const auto& v = root["variant"];
     if (v.HasMember("word") && v["word"].IsString()) rules.variantWord = v["word"].GetString();
-    if (v.HasMember("chance") && v["chance"].IsNumber()) rules.variantChance = static_cast<float>(v["chance"].GetDouble());
+    if (v.HasMember("chance") && v["chance"].IsNumber())
+      rules.variantChance = static_cast<float>(v["chance"].GetDouble());
   }
   return rules;
 }
@@ -213,7 +222,8 @@ void ColourLook(const engine::SkeletonData& data, const LookRules& rules, Look& 
   }
 }
 
-Look RandomLook(const engine::SkeletonData& data, const LookRules& rules, const AtlasSprites& sprites, std::mt19937& random) {
+Look RandomLook(const engine::SkeletonData& data, const LookRules& rules, const AtlasSprites& sprites,
+                std::mt19937& random) {
   std::map<std::string, std::vector<std::string>> withIcon;
   std::map<std::string, std::vector<std::string>> all;
   for (const auto& skin : data.Skins()) {
@@ -227,7 +237,9 @@ Look RandomLook(const engine::SkeletonData& data, const LookRules& rules, const 
     if (sprites.Has(icon)) withIcon[group].push_back(name);
   }
   auto chance = [&](float p) { return std::uniform_real_distribution<float>(0.0f, 1.0f)(random) < p; };
-  auto pickOne = [&](const std::vector<std::string>& list) { return list[std::uniform_int_distribution<std::size_t>(0, list.size() - 1)(random)]; };
+  auto pickOne = [&](const std::vector<std::string>& list) {
+    return list[std::uniform_int_distribution<std::size_t>(0, list.size() - 1)(random)];
+  };
 
   Look look;
   std::map<std::string, std::string> chosen;
@@ -251,7 +263,9 @@ Look RandomLook(const engine::SkeletonData& data, const LookRules& rules, const 
       start = plus + 1;
     }
   }
-  const glm::vec4 hair = rules.hair.empty() ? glm::vec4(1.0f) : rules.hair[std::uniform_int_distribution<std::size_t>(0, rules.hair.size() - 1)(random)];
+  const glm::vec4 hair = rules.hair.empty()
+                             ? glm::vec4(1.0f)
+                             : rules.hair[std::uniform_int_distribution<std::size_t>(0, rules.hair.size() - 1)(random)];
   const bool hairVariant = !rules.variantWord.empty() && chance(rules.variantChance);
   const std::string variantNumber = std::to_string(std::uniform_int_distribution<int>(1, 6)(random));
   for (auto& [group, name] : chosen) {
@@ -282,8 +296,9 @@ Look RandomLook(const engine::SkeletonData& data, const LookRules& rules, const 
     }
   }
   // The body first, clothes over it, in the skeleton's group order as the game assembles.
-  static const std::vector<std::string> order = {"Body", "Eye", "Eyebrow", "Mouth", "Cheek", "Hair_Back", "Hair_Front", "Hat",
-                                                 "Wing", "Shirt", "Jacket", "Skirt", "Jumpsuit", "Shoe", "Collar"};
+  static const std::vector<std::string> order = {"Body",      "Eye",        "Eyebrow",  "Mouth", "Cheek",
+                                                 "Hair_Back", "Hair_Front", "Hat",      "Wing",  "Shirt",
+                                                 "Jacket",    "Skirt",      "Jumpsuit", "Shoe",  "Collar"};
   std::stable_sort(look.skins.begin(), look.skins.end(), [&](const std::string& a, const std::string& b) {
     auto rank = [&](const std::string& n) {
       auto it = std::find(order.begin(), order.end(), n.substr(0, n.find('/')));
@@ -294,8 +309,9 @@ Look RandomLook(const engine::SkeletonData& data, const LookRules& rules, const 
   return look;
 }
 
-engine::Result<Canvas> RenderAnimationSheet(const std::shared_ptr<const engine::SkeletonData>& data, const AtlasSprites& sprites,
-                                            const Look& look, const atlas::TextRasteriser& text, const SheetOptions& options) {
+engine::Result<Canvas> RenderAnimationSheet(const std::shared_ptr<const engine::SkeletonData>& data,
+                                            const AtlasSprites& sprites, const Look& look,
+                                            const atlas::TextRasteriser& text, const SheetOptions& options) {
   std::vector<const engine::Animation*> rows;
   if (options.animations.empty()) {
     for (const auto& a : data->Animations()) rows.push_back(&a);
@@ -324,10 +340,13 @@ engine::Result<Canvas> RenderAnimationSheet(const std::shared_ptr<const engine::
   canvas.Fill({0.95f, 0.93f, 0.89f, 1.0f});
   for (std::size_t r = 0; r < rows.size(); ++r) {
     const float y = static_cast<float>(r) * cell;
-    if (r % 2 == 1) FillQuad(canvas, {glm::vec2(0, y + cell), glm::vec2(static_cast<float>(canvas.width), y + cell),
-                                      glm::vec2(static_cast<float>(canvas.width), y), glm::vec2(0, y)},
-                             {0.0f, 0.0f, 0.0f, 0.04f});
-    Label(canvas, text, rows[r]->Name(), 18.0f, 10, static_cast<int>(y + cell * 0.5f - 16.0f), {0.24f, 0.17f, 0.21f, 1.0f});
+    if (r % 2 == 1)
+      FillQuad(canvas,
+               {glm::vec2(0, y + cell), glm::vec2(static_cast<float>(canvas.width), y + cell),
+                glm::vec2(static_cast<float>(canvas.width), y), glm::vec2(0, y)},
+               {0.0f, 0.0f, 0.0f, 0.04f});
+    Label(canvas, text, rows[r]->Name(), 18.0f, 10, static_cast<int>(y + cell * 0.5f - 16.0f),
+          {0.24f, 0.17f, 0.21f, 1.0f});
     Label(canvas, text, engine::Concat(std::round(rows[r]->Duration() * 1000.0f) / 1000.0f, " s"), 14.0f, 10,
           static_cast<int>(y + cell * 0.5f + 6.0f), {0.45f, 0.4f, 0.42f, 1.0f});
     for (int i = 0; i < frames; ++i) {
@@ -344,9 +363,10 @@ engine::Result<Canvas> RenderAnimationSheet(const std::shared_ptr<const engine::
   return canvas;
 }
 
-engine::Result<Canvas> RenderLookGrid(const std::shared_ptr<const engine::SkeletonData>& data, const AtlasSprites& sprites,
-                                      const std::vector<Look>& looks, const std::vector<std::string>& animations, int columns,
-                                      int cell, const atlas::TextRasteriser& text) {
+engine::Result<Canvas> RenderLookGrid(const std::shared_ptr<const engine::SkeletonData>& data,
+                                      const AtlasSprites& sprites, const std::vector<Look>& looks,
+                                      const std::vector<std::string>& animations, int columns, int cell,
+                                      const atlas::TextRasteriser& text) {
   if (looks.empty()) return engine::Error{"no looks to draw"};
   columns = std::max(1, columns);
   const int rowsCount = (static_cast<int>(looks.size()) + columns - 1) / columns;
@@ -357,13 +377,18 @@ engine::Result<Canvas> RenderLookGrid(const std::shared_ptr<const engine::Skelet
   skeleton.SetSkin(Wear(*data, looks.front(), {}));
   const Frame frame = FrameFor(skeleton, looks.front(), {{nullptr, 0.0f}}, static_cast<float>(cell) * 0.8f);
   for (std::size_t i = 0; i < looks.size(); ++i) {
-    const engine::Animation* animation = animations.empty() ? nullptr : data->FindAnimation(animations[i % animations.size()]);
+    const engine::Animation* animation =
+        animations.empty() ? nullptr : data->FindAnimation(animations[i % animations.size()]);
     const float t = animation != nullptr ? animation->Duration() * 0.4f : 0.0f;
-    skeleton.SetSkin(Wear(*data, looks[i], animation != nullptr ? FaceSwaps(*animation, t) : std::map<std::string, std::string>{}));
+    skeleton.SetSkin(
+        Wear(*data, looks[i], animation != nullptr ? FaceSwaps(*animation, t) : std::map<std::string, std::string>{}));
     Pose(skeleton, looks[i], animation, t);
-    const glm::vec2 origin(static_cast<float>(static_cast<int>(i) % columns * cell), static_cast<float>(static_cast<int>(i) / columns * cell));
+    const glm::vec2 origin(static_cast<float>(static_cast<int>(i) % columns * cell),
+                           static_cast<float>(static_cast<int>(i) / columns * cell));
     DrawFigure(canvas, skeleton, sprites, origin, static_cast<float>(cell), frame, false);
-    if (animation != nullptr) Label(canvas, text, animation->Name(), 13.0f, static_cast<int>(origin.x) + 6, static_cast<int>(origin.y) + 4, {0.45f, 0.4f, 0.42f, 1.0f});
+    if (animation != nullptr)
+      Label(canvas, text, animation->Name(), 13.0f, static_cast<int>(origin.x) + 6, static_cast<int>(origin.y) + 4,
+            {0.45f, 0.4f, 0.42f, 1.0f});
   }
   return canvas;
 }

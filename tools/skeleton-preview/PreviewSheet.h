@@ -2,13 +2,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <glm/glm.hpp>
 #include <map>
 #include <memory>
 #include <random>
 #include <string>
 #include <vector>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Result.h"
 #include "engine/skeleton/SkeletonData.h"
@@ -63,7 +62,8 @@ struct LookRules {
 engine::Result<LookRules> ReadLookRules(const std::filesystem::path& file);
 // Colours a given look with the first tone, hair and eye colour of the rules.
 void ColourLook(const engine::SkeletonData& data, const LookRules& rules, Look& look);
-Look RandomLook(const engine::SkeletonData& data, const LookRules& rules, const AtlasSprites& sprites, std::mt19937& random);
+Look RandomLook(const engine::SkeletonData& data, const LookRules& rules, const AtlasSprites& sprites,
+                std::mt19937& random);
 
 struct SheetOptions {
   std::vector<std::string> animations;  // rows; empty: every animation of the skeleton
@@ -73,12 +73,14 @@ struct SheetOptions {
 };
 
 // One row per animation: its name, then frames evenly spread over it (the last frame at the end).
-engine::Result<Canvas> RenderAnimationSheet(const std::shared_ptr<const engine::SkeletonData>& data, const AtlasSprites& sprites,
-                                            const Look& look, const atlas::TextRasteriser& text, const SheetOptions& options);
+engine::Result<Canvas> RenderAnimationSheet(const std::shared_ptr<const engine::SkeletonData>& data,
+                                            const AtlasSprites& sprites, const Look& look,
+                                            const atlas::TextRasteriser& text, const SheetOptions& options);
 
 // A grid of looks, each posed in an animation at a time (looks[i] plays animations[i % n]).
-engine::Result<Canvas> RenderLookGrid(const std::shared_ptr<const engine::SkeletonData>& data, const AtlasSprites& sprites,
-                                      const std::vector<Look>& looks, const std::vector<std::string>& animations, int columns,
-                                      int cell, const atlas::TextRasteriser& text);
+engine::Result<Canvas> RenderLookGrid(const std::shared_ptr<const engine::SkeletonData>& data,
+                                      const AtlasSprites& sprites, const std::vector<Look>& looks,
+                                      const std::vector<std::string>& animations, int columns, int cell,
+                                      const atlas::TextRasteriser& text);
 
 }  // namespace preview

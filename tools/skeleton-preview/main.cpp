@@ -10,15 +10,15 @@
 //       [--seed 1] [--columns 8] [--size 200] [--animation NAME]... [--out looks.png]
 //           a grid of random looks; with --contact-sheet as well, the first look's sheet follows
 
+#include <stb_image_write.h>
+
 #include <cstdio>
 #include <cstdlib>
-#include <random>
-#include <vector>
 #include <iostream>
+#include <random>
 #include <string>
 #include <string_view>
-
-#include <stb_image_write.h>
+#include <vector>
 
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Log.h"
@@ -35,12 +35,13 @@ namespace {
 
 int Usage(const char* problem) {
   if (problem != nullptr) std::cerr << "plumvale-skeleton-preview: " << problem << "\n";
-  std::cerr << "usage: plumvale-skeleton-preview SKELETON.json --animation NAME [--skin NAME] [--frames N]\n"
-               "       [--size PIXELS] [--loop] [--images DIR] [--no-bones] [--out FILE.png]\n"
-               "       plumvale-skeleton-preview SKELETON.json --contact-sheet --atlas MANIFEST... [--skins A,B,...]\n"
-               "       [--animation NAME]... [--frames N] [--size PIXELS] [--out FILE.png]\n"
-               "       plumvale-skeleton-preview SKELETON.json --looks N --look-rules FILE --atlas MANIFEST... [--seed S]\n"
-               "       [--columns N] [--size PIXELS] [--animation NAME]... [--out FILE.png]\n";
+  std::cerr
+      << "usage: plumvale-skeleton-preview SKELETON.json --animation NAME [--skin NAME] [--frames N]\n"
+         "       [--size PIXELS] [--loop] [--images DIR] [--no-bones] [--out FILE.png]\n"
+         "       plumvale-skeleton-preview SKELETON.json --contact-sheet --atlas MANIFEST... [--skins A,B,...]\n"
+         "       [--animation NAME]... [--frames N] [--size PIXELS] [--out FILE.png]\n"
+         "       plumvale-skeleton-preview SKELETON.json --looks N --look-rules FILE --atlas MANIFEST... [--seed S]\n"
+         "       [--columns N] [--size PIXELS] [--animation NAME]... [--out FILE.png]\n";
   return 2;
 }
 
@@ -58,7 +59,8 @@ std::vector<std::string> SplitList(const std::string& text) {
 }
 
 bool WritePng(const std::string& out, const preview::Canvas& canvas) {
-  if (stbi_write_png(out.c_str(), canvas.width, canvas.height, 4, canvas.rgba.data(), canvas.width * 4) != 0) return true;
+  if (stbi_write_png(out.c_str(), canvas.width, canvas.height, 4, canvas.rgba.data(), canvas.width * 4) != 0)
+    return true;
   std::cerr << "plumvale-skeleton-preview: cannot write '" << out << "'\n";
   return false;
 }
@@ -130,7 +132,8 @@ int main(int argc, char** argv) {
     }
   }
   const bool sheetMode = contactSheet || looks > 0;
-  if (file.empty() || (!sheetMode && options.animation.empty())) return Usage("a skeleton file and --animation are needed");
+  if (file.empty() || (!sheetMode && options.animation.empty()))
+    return Usage("a skeleton file and --animation are needed");
   if (sheetMode && atlases.empty()) return Usage("--contact-sheet and --looks draw from atlases: give --atlas");
   if (looks > 0 && lookRules.empty()) return Usage("--looks needs --look-rules");
   if (looks > 0 && !skins.empty()) return Usage("--skins and --looks do not go together");
@@ -154,7 +157,8 @@ int main(int argc, char** argv) {
       }
     }
     atlas::TextRasteriser labels;
-    for (const char* font : {"/Comfortaa-Bold.ttf", "/DejaVuSans.ttf"}) (void)labels.AddFont(std::string(PLUMVALE_FONT_DIR) + font);
+    for (const char* font : {"/Comfortaa-Bold.ttf", "/DejaVuSans.ttf"})
+      (void)labels.AddFont(std::string(PLUMVALE_FONT_DIR) + font);
     std::shared_ptr<const engine::SkeletonData> skeleton = std::move(*data);
     std::vector<preview::Look> drawn;
     if (looks > 0) {
@@ -165,7 +169,8 @@ int main(int argc, char** argv) {
       }
       std::mt19937 random(static_cast<std::uint32_t>(seed));
       for (int i = 0; i < looks; ++i) drawn.push_back(preview::RandomLook(*skeleton, *rules, sprites, random));
-      auto grid = preview::RenderLookGrid(skeleton, sprites, drawn, animations, columns, sizeGiven ? options.size : 200, labels);
+      auto grid = preview::RenderLookGrid(skeleton, sprites, drawn, animations, columns, sizeGiven ? options.size : 200,
+                                          labels);
       if (!grid) {
         std::cerr << "plumvale-skeleton-preview: " << grid.error() << "\n";
         return 1;

@@ -17,10 +17,12 @@ std::shared_ptr<engine::SkeletonData> Read(const std::string& text) {
   engine::JsonWriter w;
   rig::WriteAnimationJson(*animation, w);
   std::string events;
-  for (const std::string& e : rig::EventsOf(*animation)) events += (events.empty() ? "" : ",") + ("{\"name\":\"" + e + "\"}");
-  const std::string json = "{\"format\":1,\"bones\":[{\"name\":\"root\"},{\"name\":\"arm\",\"parent\":\"root\"}],"
-                           "\"slots\":[{\"name\":\"Arm\",\"bone\":\"arm\"},{\"name\":\"Hand\",\"bone\":\"arm\"}],\"events\":[" +
-                           events + "],\"animations\":[" + std::string(w.View()) + "]}";
+  for (const std::string& e : rig::EventsOf(*animation))
+    events += (events.empty() ? "" : ",") + ("{\"name\":\"" + e + "\"}");
+  const std::string json =
+      "{\"format\":1,\"bones\":[{\"name\":\"root\"},{\"name\":\"arm\",\"parent\":\"root\"}],"
+      "\"slots\":[{\"name\":\"Arm\",\"bone\":\"arm\"},{\"name\":\"Hand\",\"bone\":\"arm\"}],\"events\":[" +
+      events + "],\"animations\":[" + std::string(w.View()) + "]}";
   auto data = engine::ReadSkeletonJson(json, "test.json");
   EXPECT_TRUE(data) << (data ? "" : data.error());
   return data ? *data : nullptr;
@@ -78,13 +80,17 @@ TEST(AnimationText, NamesTheFileLineAndKeyOfWhatIsWrong) {
       {"bone leg rotate 0 0", "RIG: anims/wave.anim:1: bone 'leg': no such bone"},
       {"\nslot Foot color 0 #ffffff", "RIG: anims/wave.anim:2: slot 'Foot': no such slot"},
       {"bone arm spin 0 0", "RIG: anims/wave.anim:1: bone 'arm': unknown property 'spin' (rotate, translate or scale)"},
-      {"bone arm rotate 0 0, 1 10, 0.5 5", "RIG: anims/wave.anim:1: bone 'arm' rotate key 2: keys must be in time order"},
+      {"bone arm rotate 0 0, 1 10, 0.5 5",
+       "RIG: anims/wave.anim:1: bone 'arm' rotate key 2: keys must be in time order"},
       {"bone arm translate 0 1", "RIG: anims/wave.anim:1: bone 'arm' translate key 0: needs a time, x and y"},
       {"bone arm rotate 0 ninety", "RIG: anims/wave.anim:1: bone 'arm' rotate key 0: 'ninety' is not a number"},
-      {"slot Arm color 0 red", "RIG: anims/wave.anim:1: slot 'Arm' color key 0: needs a time and a colour #rrggbb or #rrggbbaa"},
+      {"slot Arm color 0 red",
+       "RIG: anims/wave.anim:1: slot 'Arm' color key 0: needs a time and a colour #rrggbb or #rrggbbaa"},
       {"order 0 Leg+1", "RIG: anims/wave.anim:1: order key 0: no such slot 'Leg'"},
-      {"event 0.5 drink int=many", "RIG: anims/wave.anim:1: event key 0: 'int=many' is not int=N, float=X or string=TEXT"},
-      {"duration 1\nbone arm rotate 0 0, 2 5", "RIG: anims/wave.anim:2: bone 'arm': a key at 2 s lies after the end (duration 1)"},
+      {"event 0.5 drink int=many",
+       "RIG: anims/wave.anim:1: event key 0: 'int=many' is not int=N, float=X or string=TEXT"},
+      {"duration 1\nbone arm rotate 0 0, 2 5",
+       "RIG: anims/wave.anim:2: bone 'arm': a key at 2 s lies after the end (duration 1)"},
       {"curve bouncy", "RIG: anims/wave.anim:1: curve: needs one of ease, linear, stepped, in, out"},
       {"wiggle arm", "RIG: anims/wave.anim:1: wiggle: unknown line (duration, curve, bone, slot, order or event)"},
   };

@@ -54,12 +54,28 @@ TEST_F(CharacterSkeleton, HoldsEveryAnimationTheCodeAsksForWithTheDurationsItWai
     const char* event;  // an event it must fire, or ""
   };
   const Case cases[] = {
-      {"idle", 0, 100, "turnon_EyeClose"}, {"hold", 0, 100, ""}, {"run", 0, 100, ""}, {"put_down", 0.66f, 0.66f, ""},
-      {"sit1", 0, 100, ""}, {"idle_to_sit", 0.53f, 0.53f, ""}, {"lie1", 0, 100, ""}, {"idle_to_lie1", 0.66f, 0.66f, ""},
-      {"sit_toilet1", 0, 100, ""}, {"sit_bathtub", 0, 100, ""}, {"idle_to_sit_bathtab", 0.33f, 0.33f, ""},
-      {"headphone", 0, 100, ""}, {"gk_idle", 0, 100, ""}, {"student_sit", 0, 100, ""}, {"drink", 2.4f, 2.4f, "drink"},
-      {"eat", 1.73f, 1.73f, "slap"}, {"gk_fly1", 1.15f, 1.15f, ""}, {"gk_fly2", 1.15f, 1.15f, ""}, {"gk_fly3", 1.15f, 1.15f, ""},
-      {"celebrate", 1.267f, 100, ""}, {"wave_hand", 0.95f, 100, ""}, {"firework2", 0, 100, ""},
+      {"idle", 0, 100, "turnon_EyeClose"},
+      {"hold", 0, 100, ""},
+      {"run", 0, 100, ""},
+      {"put_down", 0.66f, 0.66f, ""},
+      {"sit1", 0, 100, ""},
+      {"idle_to_sit", 0.53f, 0.53f, ""},
+      {"lie1", 0, 100, ""},
+      {"idle_to_lie1", 0.66f, 0.66f, ""},
+      {"sit_toilet1", 0, 100, ""},
+      {"sit_bathtub", 0, 100, ""},
+      {"idle_to_sit_bathtab", 0.33f, 0.33f, ""},
+      {"headphone", 0, 100, ""},
+      {"gk_idle", 0, 100, ""},
+      {"student_sit", 0, 100, ""},
+      {"drink", 2.4f, 2.4f, "drink"},
+      {"eat", 1.73f, 1.73f, "slap"},
+      {"gk_fly1", 1.15f, 1.15f, ""},
+      {"gk_fly2", 1.15f, 1.15f, ""},
+      {"gk_fly3", 1.15f, 1.15f, ""},
+      {"celebrate", 1.267f, 100, ""},
+      {"wave_hand", 0.95f, 100, ""},
+      {"firework2", 0, 100, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -84,10 +100,10 @@ TEST_F(CharacterSkeleton, OffersEveryKindOfItemWithIconsAndOutsidePictures) {
     int atLeast;
     bool outside;
   };
-  const Kind kinds[] = {{"Eye", 6, false},   {"Eyebrow", 6, false}, {"Mouth", 6, false}, {"Cheek", 6, false},
-                        {"Hair_Back", 8, false}, {"Hair_Front", 8, false}, {"Hat", 6, true}, {"Wing", 4, false},
-                        {"Shirt", 8, true},  {"Jacket", 5, true},   {"Skirt", 8, true},  {"Jumpsuit", 4, true},
-                        {"Shoe", 6, true},   {"Collar", 4, false}};
+  const Kind kinds[] = {{"Eye", 6, false},       {"Eyebrow", 6, false},    {"Mouth", 6, false}, {"Cheek", 6, false},
+                        {"Hair_Back", 8, false}, {"Hair_Front", 8, false}, {"Hat", 6, true},    {"Wing", 4, false},
+                        {"Shirt", 8, true},      {"Jacket", 5, true},      {"Skirt", 8, true},  {"Jumpsuit", 4, true},
+                        {"Shoe", 6, true},       {"Collar", 4, false}};
   for (const Kind& k : kinds) {
     SCOPED_TRACE(k.group);
     int offered = 0;
@@ -135,7 +151,8 @@ TEST_F(CharacterSkeleton, EveryFaceSwapExistsAndIsTakenOffInTheSameAnimation) {
           EXPECT_NE(data_->FindSkin(skin), nullptr) << e.name << " swaps in a skin the skeleton lacks";
           on[kind] = skin;
         } else if (e.name.rfind(turnOff, 0) == 0) {
-          EXPECT_EQ(on[kind], kind + "/" + kind + e.name.substr(turnOff.size())) << e.name << " takes off what is not on";
+          EXPECT_EQ(on[kind], kind + "/" + kind + e.name.substr(turnOff.size()))
+              << e.name << " takes off what is not on";
           on.erase(kind);
         }
       }

@@ -23,9 +23,11 @@ const char* kRig = R"({"name": "Lamp",
   "variants": {"word": "Fill", "recolour": [{"#eeeeee": "#ff0000"}, {"#eeeeee": "#00ff00"}]},
   "icons": {"atlas": "lamp-icons", "outside": ["Shade"], "skip": ["Bulb/Off"]}})";
 // 0.4 x 0.2 world units, pivot at its bottom-left corner.
-const char* kShade = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20" data-pivot="0 0"><rect width="40" height="20" fill="#eeeeee"/></svg>)";
+const char* kShade =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 40 20" data-pivot="0 0"><rect width="40" height="20" fill="#eeeeee"/></svg>)";
 // 0.2 x 0.2 world units whose top-left corner stands at (0.4, 1.3) in the figure.
-const char* kBulb = R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="40 -130 20 20" data-frame="figure"><circle cx="50" cy="-120" r="10" fill="#ffcc00"/></svg>)";
+const char* kBulb =
+    R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="40 -130 20 20" data-frame="figure"><circle cx="50" cy="-120" r="10" fill="#ffcc00"/></svg>)";
 
 struct Fixture {
   testsupport::TempDir dir;
@@ -54,7 +56,8 @@ TEST(RigBuilder, PlacesPartsOnTheirBonesAndWritesVariantsIconsAndAtlases) {
   // default first, then the folders in order, each variant after its base.
   std::vector<std::string> skins;
   for (const auto& s : (*data)->Skins()) skins.push_back(s->Name());
-  EXPECT_EQ(skins, (std::vector<std::string>{"default", "Bulb/Off", "Bulb/On", "Shade/ShadeFill", "Shade/Shade1", "Shade/Shade2"}));
+  EXPECT_EQ(skins, (std::vector<std::string>{"default", "Bulb/Off", "Bulb/On", "Shade/ShadeFill", "Shade/Shade1",
+                                             "Shade/Shade2"}));
   EXPECT_NE((*data)->FindEvent("click"), nullptr);
 
   // Worn on the setup pose, each part's corners land where it was drawn.
@@ -114,11 +117,14 @@ TEST(RigBuilder, ReportsABrokenInputWithItsFileAndKey) {
        "lamp/rig.json", "bone 'arm': parent 'base' is not defined before it"},
       {"unknown field", "lamp/rig.json", R"({"name": "Lamp", "bone": []})", "lamp/rig.json",
        "bone: unknown field (name, bones, slots, events, mix, variants, icons)"},
-      {"part for no slot", "lamp/skins/Bulb/On/Lid.svg", kBulb, "lamp/skins/Bulb/On/Lid.svg", "slot 'Lid': no such slot in rig.json"},
+      {"part for no slot", "lamp/skins/Bulb/On/Lid.svg", kBulb, "lamp/skins/Bulb/On/Lid.svg",
+       "slot 'Lid': no such slot in rig.json"},
       {"part without a place", "lamp/skins/Bulb/On/Bulb.svg",
-       R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 20"><rect width="20" height="20"/></svg>)", "lamp/skins/Bulb/On/Bulb.svg",
+       R"(<svg xmlns="http://www.w3.org/2000/svg" viewBox="0 0 20 20"><rect width="20" height="20"/></svg>)",
+       "lamp/skins/Bulb/On/Bulb.svg",
        "pivot: the part says neither where its bone is (data-pivot or a #pivot element) nor data-frame=\"figure\""},
-      {"animation of no bone", "lamp/anims/switch.anim", "bone stand rotate 0 0", "lamp/anims/switch.anim:1", "bone 'stand': no such bone"},
+      {"animation of no bone", "lamp/anims/switch.anim", "bone stand rotate 0 0", "lamp/anims/switch.anim:1",
+       "bone 'stand': no such bone"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
