@@ -209,6 +209,7 @@ def body():
     for x in (-43, 43):
         p.fill(ell(x, -264, 8, 10), SKIN, shine=False, rim=2)
     p.fill(ell(0, -272, 44, 41), SKIN, rim=4)
+    p.line("M -2.5,-254.5 Q 0,-251.5 2.5,-254.5", width=2.2, colour="#b9a7ad")  # a small nose
     p = part(s, "Torso")
     p.fill(rrect(-8, -244, 16, 24, 4), SKIN, shine=False, rim=2)
     p.fill(TORSO, SKIN)

@@ -23,6 +23,8 @@ namespace fs = std::filesystem;
 
 // The figure frame's user units in one world unit.
 constexpr double kFigureUnits = 100.0;
+// The least side of an icon that shows its item worn, in figure units: a mouth with its chin.
+constexpr double kLeastUnderIcon = 60.0;
 
 std::string Lower(std::string s) {
   for (char& c : s) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
@@ -87,6 +89,10 @@ struct Rig {
   int iconPixels = 128;
   std::vector<std::string> outsideGroups;
   std::vector<std::string> iconSkip;
+  // Icons of these groups show the item on this skin, tinted (a face on a head).
+  std::vector<std::string> underGroups;
+  std::string underSkin;
+  std::string underColour;
   std::string variantWord;
   std::vector<std::map<std::string, std::string>> recolour;
   std::shared_ptr<engine::JsonDocument> doc;  // rig.json
@@ -225,6 +231,18 @@ class Builder {
       }
       if (!ReadStrings(*v, "outside", "icons: ", rig_.outsideGroups)) return false;
       if (!ReadStrings(*v, "skip", "icons: ", rig_.iconSkip)) return false;
+      if (const engine::JsonValue* under = Member(*v, "under")) {
+        const engine::JsonValue* skin = under->IsObject() ? Member(*under, "skin") : nullptr;
+        const engine::JsonValue* colour = under->IsObject() ? Member(*under, "colour") : nullptr;
+        if (skin == nullptr || !skin->IsString() || colour == nullptr || !colour->IsString() ||
+            colour->GetStringLength() != 7 || colour->GetString()[0] != '#') {
+          Error(RigFile(), "icons: under", "needs \"skin\", \"colour\" (\"#rrggbb\") and \"groups\"");
+          return false;
+        }
+        rig_.underSkin = skin->GetString();
+        rig_.underColour = colour->GetString();
+        if (!ReadStrings(*under, "groups", "icons: under: ", rig_.underGroups)) return false;
+      }
     }
     return true;
   }
@@ -588,7 +606,8 @@ class Builder {
   }
 
   // The skin's parts in the setup pose, as one SVG: each part's own drawing placed in its box.
-  std::optional<std::string> Composite(const SkinSource& skin, bool square) {
+  // `under`, when given, is drawn beneath and around the item in its slot order, tinted.
+  std::optional<std::string> Composite(const SkinSource& skin, bool square, const SkinSource* under = nullptr) {
     double left = 1e9, top = -1e9, right = -1e9, bottom = 1e9;
     for (const Part& p : skin.parts) {
       left = std::min(left, p.box.left);
@@ -607,7 +626,8 @@ class Builder {
     h += 2 * margin;
     std::string head;
     if (square) {
-      const double side = std::max(w, h);
+      // A small item worn on something shows a little of what it is worn on around it.
+      const double side = std::max({w, h, under != nullptr ? kLeastUnderIcon : 0.0});
       x0 -= (side - w) * 0.5;
       y0 -= (side - h) * 0.5;
       w = h = side;
@@ -619,7 +639,21 @@ class Builder {
                             Number(w), " ", Number(h), "\">\n");
     }
     std::string body = head;
-    for (const Part& p : skin.parts) {
+    std::vector<std::pair<const Part*, bool>> drawn;  // part, tinted
+    for (const Part& p : skin.parts) drawn.emplace_back(&p, false);
+    if (under != nullptr) {
+      const std::string colour = rig_.underColour;
+      auto channel = [&](std::size_t i) { return Number(std::stoi(colour.substr(i, 2), nullptr, 16) / 255.0); };
+      body += engine::Concat("<filter id=\"rig-under\" color-interpolation-filters=\"sRGB\"><feColorMatrix type=\"matrix\" values=\"",
+                             channel(1), " 0 0 0 0 0 ", channel(3), " 0 0 0 0 0 ", channel(5), " 0 0 0 0 0 1 0\"/></filter>\n");
+      for (const Part& p : under->parts) drawn.emplace_back(&p, true);
+      std::stable_sort(drawn.begin(), drawn.end(), [&](const auto& a, const auto& b) {
+        return data_->FindSlotIndex(a.first->slot) < data_->FindSlotIndex(b.first->slot);
+      });
+    }
+    for (const auto& [partPointer, tinted] : drawn) {
+      const Part& p = *partPointer;
+      if (tinted) body += "<g filter=\"url(#rig-under)\">";
       auto text = ReadText(p.file);
       if (!text) return std::nullopt;
       const std::size_t at = text->find("<svg");
@@ -636,7 +670,7 @@ class Builder {
                             Number(p.box.width * scale), "\" height=\"", Number(p.box.height * scale),
                             "\" preserveAspectRatio=\"none\" overflow=\"visible\""));
       body += part;
-      body += "\n";
+      body += tinted ? "</g>\n" : "\n";
     }
     body += "</svg>\n";
     return body;
@@ -671,7 +705,11 @@ class Builder {
       const bool outside =
           std::find(rig_.outsideGroups.begin(), rig_.outsideGroups.end(), group) != rig_.outsideGroups.end();
       for (int pass = 0; pass < (outside ? 2 : 1); ++pass) {
-        auto svg = Composite(skin, pass == 0);
+        const SkinSource* under = nullptr;
+        if (pass == 0 && std::find(rig_.underGroups.begin(), rig_.underGroups.end(), group) != rig_.underGroups.end()) {
+          for (const SkinSource& s : skins_) under = s.name == rig_.underSkin ? &s : under;
+        }
+        auto svg = Composite(skin, pass == 0, under);
         if (!svg) continue;
         const std::string spriteName = pass == 0 ? iconName : iconName + "Outside";
         const fs::path file = options_.work / "icons" / (spriteName + ".svg");

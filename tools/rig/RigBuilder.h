@@ -20,10 +20,13 @@ namespace rig {
 //                                             table, the word replaced by 1, 2, ..., its parts
 //                                             recoloured
 //                         "icons": {"atlas": "character-icons", "pixels": 128,
-//                                   "outside": ["Hat", ...], "skip": ["Body/Body", ...]}}
+//                                   "outside": ["Hat", ...], "skip": ["Body/Body", ...],
+//                                   "under": {"skin": "Body/Body", "colour": "#f8d0b0",
+//                                             "groups": ["Eye", ...]}}}
 //                                             an icon "Group-Item" per skin (not variants, not
 //                                             skipped) and an outside picture "Group-ItemOutside"
-//                                             per skin of the outside groups
+//                                             per skin of the outside groups; icons of the
+//                                             "under" groups show the item worn on that skin
 //   skins/Group/Item/    one SVG per attachment: <Slot>.svg, or <Slot>@<Attachment>.svg for an
 //                        attachment of another name; skins/default/ is the skeleton's default skin
 //   anims/<name>.anim    one animation each (see AnimationText.h)
