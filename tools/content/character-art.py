@@ -152,10 +152,6 @@ def both(skin, slot_l, slot_r, draw):
     draw(part(skin, slot_r), lambda s: s.mirrored())
 
 
-def mirror_d(d):
-    return Shape(d).mirrored().d
-
-
 def stripes(shape, colour, step=12, width=5, vertical=False, opacity=1.0):
     x0, y0, x1, y1 = shape.box
     out = []
@@ -375,8 +371,6 @@ def hair_front():
     for n, d in styles.items():
         skin = f"Hair_Front/HairFront{n}_Fill"
         hair_fill(part(skin, "Hair_Front"), Shape(d), tips)
-        if n == 7:
-            pass
 
 
 def hair_back():
@@ -576,11 +570,9 @@ def legs(skin, prefix, colour, full, inner=None):
 
 
 def skirts():
-    def band(p, colour):
-        p.line("M -29,-135 L 29,-135", width=2.2)
     p = part("Skirt/Skirt1", "Skirt_Body")
     p.fill(SKIRT, "#5ab0e8")
-    band(p, None)
+    p.line("M -33,-135 L 33,-135", width=2.2)  # the waistband
     p = part("Skirt/Skirt2", "Skirt_Body")
     p.fill(SKIRT, "#8e5a9b")
     for x in (-24, -12, 0, 12, 24):
