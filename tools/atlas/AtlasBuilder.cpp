@@ -70,7 +70,12 @@ BuildReport BuildAtlas(const BuildOptions& options) {
     sprites.push_back(std::move(*sprite));
   }
   if (!report.Ok()) return report;
+  return BuildAtlasFromSprites(options, sprites);
+}
 
+BuildReport BuildAtlasFromSprites(const BuildOptions& options, const std::vector<SvgSprite>& sprites) {
+  BuildReport report;
+  std::error_code ec;
   std::filesystem::create_directories(options.output, ec);
   if (ec) {
     report.errors.push_back(Text({"ATLAS: ", options.output.generic_string(), ": cannot be created: ", ec.message()}));

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "tools/atlas/AtlasPacker.h"
+#include "tools/atlas/SvgSprite.h"
 
 namespace atlas {
 
@@ -32,5 +33,9 @@ std::vector<std::filesystem::path> FindSvgFiles(const std::filesystem::path& fol
 
 // Rasterises, packs and writes one atlas at every scale. Nothing is written when any source is bad.
 BuildReport BuildAtlas(const BuildOptions& options);
+
+// The same for sprites read elsewhere (the rig tool names its parts itself); `options.input` is
+// not read. Sprite names must be unique.
+BuildReport BuildAtlasFromSprites(const BuildOptions& options, const std::vector<SvgSprite>& sprites);
 
 }  // namespace atlas

@@ -104,9 +104,12 @@ void CheckKeys(const std::string& file, const std::vector<std::string>& keys, co
       case KeyKind::Audio:
         if (!AnyExists(root / "audio" / Rest(key), {".ogg", ".wav"})) missing = "sound";
         break;
-      case KeyKind::Skeleton:
-        if (!AnyExists(root / "skeletons" / Rest(key), {".json"})) missing = "skeleton";
+      case KeyKind::Skeleton: {
+        bool found = AnyExists(root / "skeletons" / Rest(key), {".json"});
+        for (const fs::path& built : options.skeletonFolders) found = found || AnyExists(built / Rest(key), {".json"});
+        if (!found) missing = "skeleton";
         break;
+      }
       case KeyKind::Font:
         if (!AnyExists(root / "fonts" / Rest(key), {".ttf", ".otf"})) missing = "font";
         break;

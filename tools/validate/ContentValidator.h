@@ -31,6 +31,8 @@ struct GameCheckOutput {
 struct ValidateOptions {
   std::filesystem::path assetRoot;                  // templates/, scenes/, Data/, art/, audio/, ...
   std::vector<std::filesystem::path> atlasFolders;  // folders of built atlas manifests (may be missing)
+  // Folders of built skeletons (the rig tool's output), searched after assets/skeletons.
+  std::vector<std::filesystem::path> skeletonFolders;
   // The game's catalogue; empty while the game has none, and then coverage is skipped.
   std::optional<std::vector<CatalogueKind>> catalogue;
   // Checks that need the game's own readers (the interaction table, authored GUIDs, the skin

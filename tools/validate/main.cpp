@@ -26,14 +26,16 @@ int main(int argc, char** argv) {
   options.assetRoot = PLUMVALE_DEFAULT_ASSETS;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
-    if ((a == "--assets" || a == "--atlases") && i + 1 < argc) {
+    if ((a == "--assets" || a == "--atlases" || a == "--skeletons") && i + 1 < argc) {
       if (a == "--assets") {
         options.assetRoot = argv[++i];
+      } else if (a == "--skeletons") {
+        options.skeletonFolders.emplace_back(argv[++i]);
       } else {
         options.atlasFolders.emplace_back(argv[++i]);
       }
     } else {
-      std::cerr << "usage: plumvale-validate [--assets DIR] [--atlases DIR]...\n";
+      std::cerr << "usage: plumvale-validate [--assets DIR] [--atlases DIR]... [--skeletons DIR]...\n";
       return 2;
     }
   }

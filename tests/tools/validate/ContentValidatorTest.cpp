@@ -159,6 +159,15 @@ TEST_F(ContentValidatorTest, SpritesComeFromBuiltManifestsAsWellAsSources) {
   EXPECT_TRUE(r.Ok()) << r.errors.front();
 }
 
+TEST_F(ContentValidatorTest, SkeletonsComeFromTheRigToolsOutputAsWellAsSources) {
+  dir.Write("templates/Cup.json", Template("Cup", "skeletons/Character"));
+  EXPECT_TRUE(Mentions(Run(), "VALIDATE: templates/Cup.json: missing skeleton 'skeletons/Character'"));
+  dir.Write("built/skeletons/Character.json", "{}");
+  options.skeletonFolders.push_back(dir.Path() / "built/skeletons");
+  const ValidateReport r = Run();
+  EXPECT_TRUE(r.Ok()) << r.errors.front();
+}
+
 TEST_F(ContentValidatorTest, ASpriteNameTwoAtlasesDefineIsAnError) {
   dir.Write("art/furniture/Cup.svg", kSvg);
   const ValidateReport r = Run();
