@@ -322,6 +322,9 @@ void DragAndDrop2D::FixLowestYDrop() {
       });
   objBase->SetOrderLayer(0);
   objBase->StopDrag();
+  // Saved where the hop ends, not below the room where it begins: the object is at the top of the
+  // room, so its place there is the world point.
+  if (!objBase->parentCache) objBase->SavePlace(target);
 }
 
 void DragAndDrop2D::SetFixPosition(ObjectBase* objectCache) {

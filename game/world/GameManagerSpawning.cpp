@@ -28,6 +28,12 @@ namespace {
 // a place beyond it (or no number at all) comes from damaged data, and would break the physics.
 constexpr float kFarthestPlace = 10000.0f;
 
+// Nothing inside a container lies farther from it than this; the largest furniture is a few
+// units wide.
+constexpr float kFarthestInsideContainer = 5.0f;
+// Nothing rests lower than the drag component's lowest height (give or take rounding).
+constexpr float kBelowTheFloor = DragAndDrop2D::kLowestY - 0.01f;
+
 bool IsRoomPlace(float x, float y) { return std::fabs(x) <= kFarthestPlace && std::fabs(y) <= kFarthestPlace; }
 
 // True when the record can be put where it says; otherwise logs that it cannot.
@@ -252,6 +258,13 @@ void GameManager::RestoreRecord(const ObjectData& record) {
   }
   if (record.guidParent.empty()) {
     engine::LogLine() << FixedLog::kId << ObjectID::NameOrNumber(record.objectID);
+    if (!IsHolderRole(role) && FloorPlace(saveDataKey) && record.localPosY < kBelowTheFloor) {
+      engine::LogLine() << "WORLD: " << RecordDictionary::PrintableKey(record.guidObject) << " lay at ("
+                        << record.localPosX << ", " << record.localPosY
+                        << "), below the room's floor; it lands on the floor";
+      FallToFloor(*object, record);
+      return;
+    }
     object->ApplyRecordedPlace();
     return;
   }
@@ -291,6 +304,21 @@ void GameManager::RestoreRecord(const ObjectData& record) {
   if (!attached) {
     FallToFloor(*object, record);
     return;
+  }
+  // A place its container cannot hold (far off it, or below the room's floor) is no place: a record
+  // written with one parent and another's coordinates would otherwise put it out of reach for good.
+  if (const engine::Node* container = parent->GetTransformContainChild()) {
+    const glm::vec3 local(record.localPosX, record.localPosY, 0.0f);
+    const glm::vec3 world = container->TransformPoint(local);
+    if (glm::length(glm::vec2(local)) > kFarthestInsideContainer ||
+        (FloorPlace(saveDataKey) && world.y < kBelowTheFloor)) {
+      engine::LogLine() << "WORLD: " << printable(record.guidObject) << " lay at (" << record.localPosX << ", "
+                        << record.localPosY << ") in " << printable(record.guidParent)
+                        << ", which is no place there; it lands on the floor";
+      object->UnlinkFromHost();
+      FallToFloor(*object, record);
+      return;
+    }
   }
   object->ApplyRecordedPlace();
   // The drop path does not mark slots, so occupied fixed positions would look free after a reload.

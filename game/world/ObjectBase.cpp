@@ -274,11 +274,13 @@ void ObjectBase::ApplyRecordedPlace() {
   if (!objectData.isStaticObject && !objectData.guidParent.empty()) SetOrderLayer(-1);
 }
 
-void ObjectBase::SavePosObject() {
+void ObjectBase::SavePosObject() { SavePlace(node().LocalPosition()); }
+
+void ObjectBase::SavePlace(glm::vec3 localPlace) {
   GameManager* store = RoomStore();
   if (store == nullptr || !store->IsLoadedAllObject()) return;
-  objectData.localPosX = node().LocalPosition().x;
-  objectData.localPosY = node().LocalPosition().y;
+  objectData.localPosX = localPlace.x;
+  objectData.localPosY = localPlace.y;
   store->dictObjectData.Set(_guidString, objectData);
   store->SetIsChangeData(true);
 }

@@ -1,8 +1,8 @@
 #pragma once
 
 #include <cstdint>
-#include <optional>
 #include <glm/glm.hpp>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -218,6 +218,8 @@ class ObjectBase : public engine::Component {
   // Once the room has loaded: the node's local x and y into the record, the record into the
   // dictionary, the room marked changed. While it loads, nothing (restored places are not changes).
   void SavePosObject();
+  // The same with a place given in its parent's space: where a hop that has begun will end.
+  void SavePlace(glm::vec3 localPlace);
 
   // --- sound: the object's one channel ---
   void PlaySound(const engine::AssetRef& audio, bool isLoop);
@@ -245,8 +247,8 @@ class ObjectBase : public engine::Component {
   // tree (the child keeps its world position). So a save taken at any moment sees a parent that
   // the record and the nodes agree on. The record's position is always in the space of the parent
   // written with it: when the parent changes it becomes where the child is now, in the container's
-  // space, or `placeInContainer` for a child on its way there. False, with nothing changed, without a container node or when the
-  // container lies inside the child.
+  // space, or `placeInContainer` for a child on its way there. False, with nothing changed, without a container node or
+  // when the container lies inside the child.
   bool LinkChild(ObjectBase& child, std::optional<glm::vec3> placeInContainer = std::nullopt);
   // The reverse, for carrying: no parent in the record and the world position with it, no parent
   // cache, the node at the top of the room (keeping its world position).

@@ -134,8 +134,8 @@ bool ObjectBase::LinkChild(ObjectBase& child, std::optional<glm::vec3> placeInCo
   // A record that names this object already (a room being put back together) holds its place in
   // this container's space.
   if (placeInContainer || child.objectData.guidParent != _guidString) {
-    const glm::vec3 place = placeInContainer ? *placeInContainer
-                                             : trnContainChildren->InverseTransformPoint(child.node().Position());
+    const glm::vec3 place =
+        placeInContainer ? *placeInContainer : trnContainChildren->InverseTransformPoint(child.node().Position());
     child.objectData.localPosX = place.x;
     child.objectData.localPosY = place.y;
   }

@@ -565,6 +565,20 @@ const Row kRows[] = {
        t.ExpectOnTheFloor(kBadA);
        t.ExpectOnTheFloor(kBadB);
      }},
+    {"PlacesTheirParentsCannotHold",
+     [](HostileInputTest& t) {
+       // A record that took one parent's coordinates with another parent: inside the cup but far off
+       // it and below the floor, or at the top of the room below its floor.
+       ObjectData below = Record(ID::Toothbrush, 20.0f, -7.9f, "", kBadA);
+       ObjectData offTheCup = Record(ID::Toothbrush, 23.4f, -7.92f, kCup, kBadB);
+       t.StoreWith(Member(kBadA, below.ToJson()) + "," + Member(kBadB, offTheCup.ToJson()));
+     },
+     "WORLD: " + kBadB + " lay at (23.4, -7.92) in " + kCup + ", which is no place there; it lands on the floor",
+     Opens::StoredRoom, Kept::StoredText,
+     [](HostileInputTest& t) {
+       t.ExpectOnTheFloor(kBadA);
+       t.ExpectOnTheFloor(kBadB);
+     }},
     {"PlacesThatAreNotNumbers",
      [](HostileInputTest& t) {
        // The writer puts null where a place was NaN or infinite.

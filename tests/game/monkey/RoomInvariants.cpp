@@ -87,6 +87,35 @@ std::optional<std::string> AwayFromHost(const ObjectBase& object) {
   return std::nullopt;
 }
 
+// Where a record says its thing is, read in the space of the parent it names: at the top of the room
+// within its edges and not below the lowest resting height; inside a container near it and not
+// below that height either. A kill or a close at this frame reopens the thing there, so a record
+// that mixes one parent with another's coordinates would put it out of reach.
+constexpr float kFarthestInsideContainer = 5.0f;
+
+std::optional<std::string> RecordOutOfPlace(const ObjectData& record, const ObjectBase* parent, float minX,
+                                            float maxX) {
+  const glm::vec2 local(record.localPosX, record.localPosY);
+  const auto line = [&](const std::string& why) {
+    return "the record " + record.guidObject + " (" + ObjectID::NameOrNumber(record.objectID) + ") puts it at (" +
+           Number(local.x) + ", " + Number(local.y) + ")" + why;
+  };
+  if (record.guidParent.empty()) {
+    if (local.y < DragAndDrop2D::kLowestY - kEpsilon) return line(", below the room's floor");
+    if (!Within(local.x, minX - kFarthestInsideContainer, maxX + kFarthestInsideContainer)) {
+      return line(", outside the room");
+    }
+    return std::nullopt;
+  }
+  const engine::Node* container = parent == nullptr ? nullptr : parent->GetTransformContainChild();
+  if (container == nullptr) return std::nullopt;
+  if (glm::length(local) > kFarthestInsideContainer) return line(" in " + record.guidParent + ", far off it");
+  if (container->TransformPoint(glm::vec3(local, 0.0f)).y < DragAndDrop2D::kLowestY - kEpsilon) {
+    return line(" in " + record.guidParent + ", below the room's floor");
+  }
+  return std::nullopt;
+}
+
 }  // namespace
 
 RoomInvariants::RoomInvariants(engine::Engine& engine) : engine_(engine) {}
@@ -183,6 +212,21 @@ std::optional<std::string> RoomInvariants::Check() {
   // are still on their way.
   const CheckObjectDrag* touches = store->checkObjectDrag.Get();
   if (touches == nullptr) touches = store->node().GetScene()->FindComponent<CheckObjectDrag>();
+
+  // Records are checked at every frame, moving or not: a save may land at any of them.
+  if (touches != nullptr) {
+    std::unordered_map<std::string_view, const ObjectBase*> liveByGuid;
+    for (const ObjectBase* object : live) liveByGuid.emplace(object->GuidObject(), object);
+    for (const ObjectBase* object : live) {
+      if (object->isStaticObject) continue;
+      const ObjectData* record = records.Find(object->GuidObject());
+      const std::int32_t role = record == nullptr ? ObjectData::kRoleObject : record->indexHandCharacter;
+      if (record == nullptr || (role != ObjectData::kRoleObject && role != ObjectData::kRoleCharacter)) continue;
+      const auto parent = liveByGuid.find(record->guidParent);
+      const ObjectBase* host = parent == liveByGuid.end() ? nullptr : parent->second;
+      if (auto broken = RecordOutOfPlace(*record, host, touches->minPosX, touches->maxPosX)) return broken;
+    }
+  }
   for (const ObjectBase* object : live) {
     if (object->isStaticObject || object->dragAndDrop == nullptr) continue;
     const glm::vec3 at = object->node().Position();

@@ -19,7 +19,9 @@ namespace monkey {
 // Each check answers the first broken rule as one line, or nothing:
 //   - every live non-static object has its record in the room under its own GUID, and no two
 //     live objects share a GUID;
-//   - every record's guidParent names a record of the room;
+//   - every record's guidParent names a record of the room, and its place, read in that parent's
+//     space, is one the parent can hold (checked at every frame, moving or not: a save may land
+//     at any of them);
 //   - nothing at rest (neither carried, falling, thrown nor hopping) lies below the lowest resting
 //     height of the drag component, nor beyond the room's left and right edges, where no camera
 //     position shows it again, nor away from the container it is in;

@@ -253,6 +253,23 @@ TEST(RoomInvariants, EachRuleCatchesTheFaultItIsFor) {
          h.Store().dictObjectData.Find(a.GuidObject())->guidParent = "00000000-0000-4000-8000-000000000000";
        },
        false, "which has no record"},
+      {"a record with one parent and another's coordinates",
+       [](House& h, RoomInvariants&, ObjectBase& a, ObjectBase&) {
+         ObjectBase* host = Host(h.Eng(), a);
+         ASSERT_NE(host, nullptr);
+         ObjectData* record = h.Store().dictObjectData.Find(a.GuidObject());
+         record->guidParent = host->GuidObject();
+         record->localPosX = 23.4f;
+         record->localPosY = -7.92f;
+       },
+       false, "far off it"},
+      {"a record below the room's floor",
+       [](House& h, RoomInvariants&, ObjectBase& a, ObjectBase&) {
+         ObjectData* record = h.Store().dictObjectData.Find(a.GuidObject());
+         record->guidParent.clear();
+         record->localPosY = DragAndDrop2D::kLowestY - 2.0f;
+       },
+       false, "below the room's floor"},
       {"an object resting below the bottom band",
        [](House&, RoomInvariants&, ObjectBase& a, ObjectBase&) {
          a.node().SetPosition(glm::vec3(a.node().Position().x, DragAndDrop2D::kLowestY - 0.01f, 0.0f));
