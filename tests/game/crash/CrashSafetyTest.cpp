@@ -194,6 +194,16 @@ void AddDragCycle(Scenario& s, const Drag& d) {
   s.Dump("objects");
 }
 
+// The same drag with the finger held up there long enough for the autosave to write the room while
+// the thing is carried, so that kills land inside a carry, after a save of it.
+void AddCarryCycle(Scenario& s, const Drag& d) {
+  s.Press(d.fromX, d.fromY).MoveTo(d.toX, d.toY + 1.0f, 0.25).Dump("room");
+  for (int i = 0; i < 3; ++i) s.Wait(0.9).Dump("room").Dump("secure");
+  s.Release().Dump("room").Dump("secure");
+  for (int i = 0; i < 2; ++i) s.Wait(0.4).Dump("room").Dump("secure");
+  s.Dump("objects");
+}
+
 // Where in a run the kill comes: somewhere in the play, often right inside a save (after one of
 // its handful of writes and syncs), now and then while the game opens.
 KillPlan PlanKill(std::mt19937_64& rng, std::size_t steps, std::chrono::microseconds opening) {
@@ -233,7 +243,13 @@ void KillAgainAndAgain(std::uint64_t seed, int kills, const SceneStatics& scenes
 
     Scenario scenario(static_cast<std::uint32_t>(rng()));
     scenario.Open().Dump("room").Dump("secure").Dump("objects");
-    for (const Drag& d : PlanDrags(known, rng, kDragsPerRun)) AddDragCycle(scenario, d);
+    for (const Drag& d : PlanDrags(known, rng, kDragsPerRun)) {
+      if (std::uniform_int_distribution<int>(0, 2)(rng) == 0) {
+        AddCarryCycle(scenario, d);
+      } else {
+        AddDragCycle(scenario, d);
+      }
+    }
     scenario.Wait(2.5).Dump("room").Dump("secure");
     const ChildRun child = folder.Play(scenario, PlanKill(rng, scenario.Steps(), opening));
     const std::string context = folder.Context(child);

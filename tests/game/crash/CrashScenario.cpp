@@ -102,6 +102,43 @@ Scenario& Scenario::Drag(float fromX, float fromY, float toX, float toY, double 
   return *this;
 }
 
+Scenario& Scenario::Press(float x, float y) {
+  JsonWriter w;
+  w.StartObject();
+  w.Key("do");
+  w.String("press");
+  w.Key("at");
+  w.StartArray();
+  w.Float(x);
+  w.Float(y);
+  w.EndArray();
+  w.EndObject();
+  steps_.push_back(w.Take());
+  return *this;
+}
+
+Scenario& Scenario::MoveTo(float x, float y, double seconds) {
+  JsonWriter w;
+  w.StartObject();
+  w.Key("do");
+  w.String("move");
+  w.Key("to");
+  w.StartArray();
+  w.Float(x);
+  w.Float(y);
+  w.EndArray();
+  w.Key("seconds");
+  w.Double(seconds);
+  w.EndObject();
+  steps_.push_back(w.Take());
+  return *this;
+}
+
+Scenario& Scenario::Release() {
+  steps_.push_back(R"({"do":"release"})");
+  return *this;
+}
+
 std::string Scenario::Text() const {
   std::string text = R"({"seed":)" + std::to_string(seed_) + R"(,"steps":[)";
   for (std::size_t i = 0; i < steps_.size(); ++i) {

@@ -27,6 +27,11 @@ class Scenario {
   Scenario& Dump(const char* what);
   Scenario& Wait(double seconds);
   Scenario& Drag(float fromX, float fromY, float toX, float toY, double seconds);
+  // A finger goes down, moves (over `seconds`) and goes up, as three steps: the game goes on with
+  // the object in the finger between them.
+  Scenario& Press(float x, float y);
+  Scenario& MoveTo(float x, float y, double seconds);
+  Scenario& Release();
 
   // The runner prints one line per step.
   std::size_t Steps() const { return steps_.size(); }

@@ -1,9 +1,16 @@
 #include "tests/game/crash/RoomHistory.h"
 
+#include <cmath>
+
 #include "engine/core/Log.h"
+#include "game/interaction/DragAndDrop2D.h"
 #include "game/world/RecordDictionary.h"
 
 namespace {
+
+// Nothing rests lower (give or take rounding), and nothing inside a container lies farther from it.
+constexpr float kLowestRestingY = DragAndDrop2D::kLowestY - 1e-3f;
+constexpr float kFarthestInsideContainer = 5.0f;
 
 // A drop rewrites the record of what was dropped, and those of a container it left or entered.
 constexpr std::size_t kRecordsOneDropRewrites = 3;
@@ -86,6 +93,21 @@ testing::AssertionResult ReadsAsRoom(std::string_view text, const std::set<std::
     if (!parent.empty() && !room->Contains(parent) && scene.count(parent) == 0) {
       return testing::AssertionFailure() << entry.guid << " lies in " << parent
                                          << ", which is neither in the room nor in its scene";
+    }
+    // A place read in the space of the parent it is saved with: one parent's record with another's
+    // coordinates reopens the thing out of reach.
+    const ObjectData& r = entry.record;
+    if (r.isStaticObject || (r.indexHandCharacter != ObjectData::kRoleObject &&
+                             r.indexHandCharacter != ObjectData::kRoleCharacter)) {
+      continue;
+    }
+    if (parent.empty() && r.localPosY < kLowestRestingY) {
+      return testing::AssertionFailure() << entry.guid << " lies at (" << r.localPosX << ", " << r.localPosY
+                                         << "), below the room's floor";
+    }
+    if (!parent.empty() && std::hypot(r.localPosX, r.localPosY) > kFarthestInsideContainer) {
+      return testing::AssertionFailure() << entry.guid << " lies at (" << r.localPosX << ", " << r.localPosY
+                                         << ") in " << parent << ", far off it";
     }
   }
   return testing::AssertionSuccess();

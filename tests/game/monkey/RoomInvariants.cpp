@@ -110,7 +110,9 @@ std::optional<std::string> RecordOutOfPlace(const ObjectData& record, const Obje
   const engine::Node* container = parent == nullptr ? nullptr : parent->GetTransformContainChild();
   if (container == nullptr) return std::nullopt;
   if (glm::length(local) > kFarthestInsideContainer) return line(" in " + record.guidParent + ", far off it");
-  if (container->TransformPoint(glm::vec3(local, 0.0f)).y < DragAndDrop2D::kLowestY - kEpsilon) {
+  // Below the floor only counts for a host at rest: one being carried or falling takes it along.
+  if (!RoomInvariants::IsMoving(*parent) &&
+      container->TransformPoint(glm::vec3(local, 0.0f)).y < DragAndDrop2D::kLowestY - kEpsilon) {
     return line(" in " + record.guidParent + ", below the room's floor");
   }
   return std::nullopt;
