@@ -1,6 +1,7 @@
 #include "game/characters/CharacterComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/characters/CharacterGallery.h"
 #include "game/characters/CharacterObject.h"
 #include "game/characters/SkeletonSkinHandle.h"
 
@@ -8,4 +9,5 @@ void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
   registry.Register<CharacterObject>("CharacterObject");
   registry.Register<SkeletonSkinHandle>("SkeletonSkinHandle");
   registry.Register<SkeletonSkinHandleUI>("SkeletonSkinHandleUI");
+  registry.Register<CharacterGallery>("CharacterGallery");
 }
