@@ -70,6 +70,7 @@ bool CheckObjectDrag::Measure() {
   engine::LogLine() << FixedLog::kTopLeftWorld << halfWidth;
   engine::LogLine() << FixedLog::kTopLeftWorld1 << leftEdge;
   measured_ = true;
+  measuredScreen_ = camera->ScreenSize();
   FixedPosCamera();
   return true;
 }
@@ -90,6 +91,12 @@ float CheckObjectDrag::ShiftIntoRoom(glm::vec2 span) const {
 }
 
 void CheckObjectDrag::Update() {
+  // A window made wider or narrower shows more or less of the room: the camera's bounds follow, so
+  // the view never runs past the room's edges into nothing.
+  if (const engine::Camera* camera = RoomCamera();
+      camera != nullptr && (!measured_ || camera->ScreenSize() != measuredScreen_)) {
+    Measure();
+  }
   engine::Engine& eng = node().GetScene()->GetEngine();
   engine::Input& input = eng.Module<engine::Input>();
   const glm::vec3 pointer = PrimaryPointerWorld(input);

@@ -77,4 +77,5 @@ class CheckObjectDrag : public engine::Component {
   void MoveCamera(engine::Input& input, const glm::vec3& pointer);
 
   bool measured_ = false;
+  glm::vec2 measuredScreen_{0.0f};  // the screen size the bounds were worked out for
 };

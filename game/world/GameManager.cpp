@@ -186,6 +186,7 @@ void GameManager::RestoreCamera() {
     camera->node().SetPosition(posStartCamera);
   } else if (const std::optional<CameraPos> pos = CameraPos::FromJson(*stored)) {
     camera->node().SetPosition(glm::vec3(pos->localPosX, pos->localPosY, kCameraZ));
+    cameraWrittenAt_ = glm::vec2(pos->localPosX, pos->localPosY);
   } else {
     engine::LogLine() << "WORLD: " << saveCameraPos << " cannot be read; the camera stays where the room puts it";
   }
@@ -226,6 +227,7 @@ void GameManager::WriteCamera() {
   WatchCamera();
   if (prefs == nullptr || saveCameraPos.empty() || !cameraSeenAt_) return;
   prefs->Secure().SetString(saveCameraPos, CameraPos{cameraSeenAt_->x, cameraSeenAt_->y}.ToJson());
+  cameraWrittenAt_ = cameraSeenAt_;
 }
 
 void GameManager::Commit() {
@@ -251,7 +253,16 @@ void GameManager::SaveData() {
 }
 
 void GameManager::Flush() {
-  if (!engine::SceneSingleton<GameManager>::IsHeldBy(*this) || isOptionTestData || !isChangeData) return;
+  if (!engine::SceneSingleton<GameManager>::IsHeldBy(*this) || isOptionTestData) return;
+  if (!isChangeData) {
+    // The view is kept too when only the camera moved: the game reopens where the player left it.
+    WatchCamera();
+    if (cameraSeenAt_ && cameraSeenAt_ != cameraWrittenAt_ && isLoadedAllObject) {
+      WriteCamera();
+      Commit();
+    }
+    return;
+  }
   isChangeData = false;
   timeCheckSaveData = 0.0f;
   writeBlocked_ = false;

@@ -201,4 +201,5 @@ class GameManager : public engine::Component {
   bool carriedIn_ = false;  // records arrived from another room
   // Where the camera was last seen: a closing scene takes its camera away before its store.
   std::optional<glm::vec2> cameraSeenAt_;
+  std::optional<glm::vec2> cameraWrittenAt_;  // the view as last stored (or read when the room opened)
 };

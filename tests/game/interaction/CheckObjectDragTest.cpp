@@ -249,3 +249,25 @@ TEST_F(CheckObjectDragTest, HoldingSomethingNearTheEdgeScrollsTheRoom) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(CheckObjectDragTest, AResizedWindowKeepsTheViewInsideTheRoom) {
+  // The test room spans x -20 to 50. Made wider, the window shows more of it at once; the camera
+  // that stood at the right edge must come back in, and panning keeps it in.
+  OpenPlayRoom();
+  PutCameraAt(45.0f);
+  Frames(1);
+  for (const glm::ivec2 screen : {glm::ivec2(1280, 400), glm::ivec2(2520, 1080), glm::ivec2(960, 720)}) {
+    SCOPED_TRACE(screen.x);
+    Eng().Module<engine::Cameras>().SetScreenSize(screen.x, screen.y);
+    Frames(1);
+    const float half = Camera().HalfWidth();
+    EXPECT_LE(CameraX() + half, 50.0f + 1e-3f) << "no view past the right edge";
+    EXPECT_GE(CameraX() - half, -20.0f - 1e-3f) << "nor past the left one";
+    DragOnScreen({CameraX() - 3.0f, 3.0f}, -8.0f);
+    EXPECT_LE(CameraX() + Camera().HalfWidth(), 50.0f + 1e-3f);
+  }
+}
+
+}  // namespace

@@ -417,3 +417,38 @@ TEST_F(GameManagerTest, NothingIsHeardWhileARoomBuilds) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(GameManagerTest, AViewPannedWithoutOtherChangesIsThereAfterTheGameIsClosed) {
+  const std::string controller = R"({"name": "Touches", "components": [{"type": "CheckObjectDrag", "fields": {
+      "minPosX": -20, "maxPosX": 15}}]})";
+  RecordDictionary room;
+  const ObjectData brush = Record(ID::Toothbrush, 1, 1);
+  room.Set(brush.guidObject, brush);
+  StoreRoom("GameRoom1", room);
+  for (const bool background : {false, true}) {
+    SCOPED_TRACE(background ? "sent to the background" : "closed");
+    GameManager& store = OpenRoom("GameRoom1", WithSdk(controller));
+    UntilLoaded();
+    const std::string roomBefore = *Committed("GameRoom1");
+    const float x = background ? -6.5f : 4.0f;
+    store.RoomCamera()->node().SetPosition({x, 0.0f, -20.0f});
+    Frames(1);
+    ASSERT_FALSE(store.IsChangeData()) << "only the view moved";
+    if (background) {
+      Eng().NotifyApplication(engine::ApplicationEvent::Pause);
+    } else {
+      LeaveRoom();
+      Frames(1);
+    }
+    EXPECT_EQ(*Committed("GameRoom1"), roomBefore) << "the room itself is not rewritten";
+    KillEngine();
+    StartEngine();
+    GameManager& again = OpenRoom("GameRoom1", WithSdk(controller));
+    Frames(1);
+    EXPECT_NEAR(again.RoomCamera()->node().Position().x, x, 1e-4f);
+  }
+}
+
+}  // namespace
