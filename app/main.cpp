@@ -104,7 +104,9 @@ int RunWindow(const CommandLine& cl, const std::filesystem::path& assets, engine
   const long frames = cl.frames.value_or(-1);
   for (long i = 0; frames < 0 || i < frames; ++i) {
     const auto events = window.PumpEvents([&touches](const void* e) { touches.HandleEvent(e); });
-    if (events.quit || window.QuitRequested()) break;
+    // Until the rooms have a back button of their own, the back key closes the game (the loop's
+    // end closes it in order, so nothing unsaved is lost).
+    if (events.quit || events.back || window.QuitRequested()) break;
     if (events.resized) {
       eng.Module<engine::Cameras>().SetScreenSize(window.PixelSize().x, window.PixelSize().y);
       touches.SetWindowSize(window.Size().x, window.Size().y);

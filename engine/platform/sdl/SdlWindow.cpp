@@ -62,6 +62,11 @@ SdlWindow::Events SdlWindow::PumpEvents(const std::function<void(const void* sdl
         events.quit = true;
         quitRequested_ = true;
         break;
+      case SDL_KEYDOWN:
+        if (e.key.repeat == 0 && (e.key.keysym.sym == SDLK_ESCAPE || e.key.keysym.sym == SDLK_AC_BACK)) {
+          events.back = true;
+        }
+        break;
       case SDL_APP_WILLENTERBACKGROUND:
         events.paused = true;
         break;

@@ -33,6 +33,7 @@ class SdlWindow {
     bool resized = false;  // Size() changed
     bool paused = false;   // the app is going to the background
     bool resumed = false;  // back in the foreground
+    bool back = false;     // Esc, or the platform's back key
   };
 
   static Result<std::unique_ptr<SdlWindow>> Create(const Options& options);
