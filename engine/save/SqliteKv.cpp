@@ -1,7 +1,12 @@
 #include "engine/save/SqliteKv.h"
 
+#include <fcntl.h>
 #include <sqlite3.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
+#include <cstdio>
+#include <cstring>
 #include <system_error>
 #include <utility>
 
@@ -107,14 +112,47 @@ Status SqliteKv::Prepare(const char* sql, sqlite3_stmt** stmt) {
   return Status::Ok();
 }
 
+// The saves are the player's alone: the folder is the owner's only and each store file is readable
+// and writable by the owner only (SQLite gives its journal files the mode of the store). Folders and
+// files made by an older build, or by hand, are tightened with one log line.
+void KeepToOwner(const std::filesystem::path& path, mode_t wanted, const char* what) {
+  struct stat info {};
+  // Only what it is meant to be: a folder as the folder, a regular file as a store.
+  const bool wantFolder = (wanted & S_IXUSR) != 0;
+  if (stat(path.c_str(), &info) != 0 || (wantFolder ? !S_ISDIR(info.st_mode) : !S_ISREG(info.st_mode))) return;
+  const auto mode = static_cast<unsigned>(info.st_mode & 07777);
+  if ((mode & 077) == 0) return;
+  if (chmod(path.c_str(), wanted) == 0) {
+    char was[8];
+    char now[8];
+    std::snprintf(was, sizeof was, "%o", mode);
+    std::snprintf(now, sizeof now, "%o", static_cast<unsigned>(wanted));
+    LogLine() << "SAVE: " << what << " '" << path.string() << "' was open to other users (mode " << was
+              << "); tightened to " << now;
+  } else {
+    LogLine() << "SAVE: " << what << " '" << path.string()
+              << "' is open to other users and could not be tightened: " << std::strerror(errno);
+  }
+}
+
 Result<std::unique_ptr<SqliteKv>> SqliteKv::Open(const std::filesystem::path& dataDir, std::string_view fileName,
                                                  Options options) {
   std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
-  if (ec) {
-    return Fail(Concat("SAVE: cannot create data folder '", dataDir.string(), "': ", ec.message()));
+  if (!std::filesystem::exists(dataDir, ec)) {
+    std::filesystem::create_directories(dataDir, ec);
+    if (!ec) std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, ec);
   }
+  if (ec || !std::filesystem::is_directory(dataDir, ec)) {
+    return Fail(Concat("SAVE: cannot create data folder '", dataDir.string(),
+                       "': ", ec ? ec.message() : std::string("not a folder")));
+  }
+  KeepToOwner(dataDir, 0700, "data folder");
   std::filesystem::path file = dataDir / fileName;
+  if (const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) {
+    close(fd);  // made for the owner; SQLite fills it
+  } else {
+    KeepToOwner(file, 0600, "store");
+  }
 
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);

@@ -430,3 +430,52 @@ TEST(SqliteKv, FailedBatchLeavesTheFileReadyForTheNext) {
 
 }  // namespace
 }  // namespace engine
+
+namespace engine {
+namespace {
+
+unsigned ModeOf(const std::filesystem::path& path) {
+  return static_cast<unsigned>(std::filesystem::status(path).permissions()) & 0777u;
+}
+
+TEST(PlainStore, SavesAreTheOwnersOnly) {
+  namespace fs = std::filesystem;
+  {
+    SCOPED_TRACE("a new data folder");
+    TempDir dir;
+    const fs::path data = dir.Path() / "new" / "plumvale";
+    LogCapture log;
+    auto store = PlainStore::Open(data);
+    ASSERT_TRUE(store.ok()) << store.error();
+    (*store)->SetInt("Sound", 1);
+    ASSERT_TRUE((*store)->Save().ok());
+    EXPECT_EQ(ModeOf(data), 0700u);
+    for (const fs::directory_entry& file : fs::directory_iterator(data)) {
+      SCOPED_TRACE(file.path().filename().string());
+      EXPECT_EQ(ModeOf(file.path()), 0600u) << "the store and its journal";
+    }
+    EXPECT_TRUE(log.Lines().empty());
+  }
+  {
+    SCOPED_TRACE("a folder and a store made open to everyone");
+    TempDir dir;
+    const fs::path data = dir.Path() / "old";
+    fs::create_directories(data);
+    fs::permissions(data, fs::perms(0755));
+    { auto made = PlainStore::Open(data); }
+    fs::permissions(data / "plain.db", fs::perms(0644));
+    fs::permissions(data, fs::perms(0755));
+    LogCapture log;
+    auto store = PlainStore::Open(data);
+    ASSERT_TRUE(store.ok()) << store.error();
+    EXPECT_EQ(ModeOf(data), 0700u);
+    EXPECT_EQ(ModeOf(data / "plain.db"), 0600u);
+    EXPECT_EQ(log.Lines(), (std::vector<std::string>{"SAVE: data folder '" + data.string() +
+                                                         "' was open to other users (mode 755); tightened to 700",
+                                                     "SAVE: store '" + (data / "plain.db").string() +
+                                                         "' was open to other users (mode 644); tightened to 600"}));
+  }
+}
+
+}  // namespace
+}  // namespace engine

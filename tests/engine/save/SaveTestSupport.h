@@ -31,6 +31,8 @@ class TempDir {
     path_ = std::filesystem::temp_directory_path() / name;
     std::error_code ignored;
     std::filesystem::create_directories(path_, ignored);
+    // As the game makes its data folder: the owner's only.
+    std::filesystem::permissions(path_, std::filesystem::perms::owner_all, ignored);
   }
   ~TempDir() {
     std::error_code ignored;

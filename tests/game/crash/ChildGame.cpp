@@ -112,6 +112,7 @@ ChildRun RunChild(const ChildOptions& options, std::optional<KillPlan> kill) {
   if (kill && kill->writes > 0) {
     std::error_code ec;
     std::filesystem::create_directories(options.dataDir, ec);
+    std::filesystem::permissions(options.dataDir, std::filesystem::perms::owner_all, ec);
     watch = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     if (watch >= 0 && inotify_add_watch(watch, options.dataDir.c_str(), IN_MODIFY) < 0) {
       close(watch);

@@ -102,6 +102,7 @@ testing::AssertionResult ReadStores(const fs::path& data, const fs::path& copy, 
   std::error_code ec;
   fs::remove_all(copy, ec);
   fs::create_directories(copy);
+  fs::permissions(copy, fs::perms::owner_all, ec);
   // A process killed early may not have made the folder yet.
   for (const auto& entry : fs::directory_iterator(data, ec)) {
     if (entry.is_regular_file()) fs::copy_file(entry.path(), copy / entry.path().filename());
