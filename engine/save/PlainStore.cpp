@@ -125,6 +125,8 @@ void PlainStore::DeleteKey(std::string_view key) { impl_->values.Erase(key); }
 
 void PlainStore::DeleteAll() { impl_->values.Clear(); }
 
+void PlainStore::Abandon() { impl_->kv->Abandon(); }
+
 Status PlainStore::Save() {
   PendingKv<Value>& values = impl_->values;
   if (!values.HasPending()) return Status::Ok();

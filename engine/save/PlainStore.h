@@ -50,6 +50,9 @@ class PlainStore {
   std::vector<std::string> Keys() const;  // sorted
   std::optional<Value> Get(std::string_view key) const;
 
+  // The run is taken as ended by a crash: nothing more reaches the file, whatever is saved later.
+  void Abandon();
+
  private:
   struct Impl;
   explicit PlainStore(std::unique_ptr<Impl> impl);

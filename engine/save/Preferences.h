@@ -38,6 +38,13 @@ class Preferences final : public EngineModule {
   }
 
   bool IsOpen() const { return plain_ != nullptr && secure_ != nullptr; }
+
+  // The run ends as a crash would end it: whatever the game still saves while it is torn down
+  // never reaches the files (see PlainStore::Abandon). Lets a tool free a "crashed" game.
+  void Abandon() {
+    if (plain_) plain_->Abandon();
+    if (secure_) secure_->Abandon();
+  }
   PlainStore& Plain() { return *plain_; }
   SecureStore& Secure() { return *secure_; }
   const std::filesystem::path& DataDir() const { return dataDir_; }

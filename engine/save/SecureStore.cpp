@@ -332,6 +332,10 @@ bool SecureStore::IsUnreadable(std::string_view key) const { return impl_->unrea
 
 bool SecureStore::IsInMemory() const { return impl_->kv == nullptr; }
 
+void SecureStore::Abandon() {
+  if (impl_->kv != nullptr) impl_->kv->Abandon();
+}
+
 void SecureStore::ForgetUnreadable(std::string_view key) {
   if (auto it = impl_->unreadable.find(key); it != impl_->unreadable.end()) impl_->unreadable.erase(it);
 }

@@ -74,6 +74,9 @@ class SecureStore {
 
   std::vector<std::string> Keys() const;  // sorted
 
+  // The run is taken as ended by a crash: nothing more reaches the file, whatever is saved later.
+  void Abandon();
+
  private:
   struct Impl;
   explicit SecureStore(std::unique_ptr<Impl> impl);

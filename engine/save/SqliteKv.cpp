@@ -202,7 +202,13 @@ Result<std::vector<QuarantineRow>> SqliteKv::LoadQuarantine() const {
   return rows;
 }
 
+void SqliteKv::Abandon() {
+  abandoned_ = true;
+  sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
 Status SqliteKv::Apply(const KvBatch& batch) {
+  if (abandoned_) return Status::Ok();
   // Runs a bound statement to completion and leaves it ready for the next use.
   const auto run = [this](sqlite3_stmt* stmt, int bindRc) -> Status {
     const int rc = bindRc == SQLITE_OK ? sqlite3_step(stmt) : bindRc;

@@ -76,6 +76,11 @@ class SqliteKv {
   // (does not log: the store knows what the batch meant).
   Status Apply(const KvBatch& batch);
 
+  // For a run that is taken as ended at once, as a crash would end it: every later Apply writes
+  // nothing (and reports success), and closing leaves the write-ahead log as it is, so the file is
+  // exactly what the crash left.
+  void Abandon();
+
   const std::filesystem::path& File() const { return file_; }
 
  private:
@@ -89,6 +94,7 @@ class SqliteKv {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
   sqlite3_stmt* quarantine_ = nullptr;
+  bool abandoned_ = false;
 };
 
 // The in-memory side both stores keep: what reads see, and which keys differ from the file.
