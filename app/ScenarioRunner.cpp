@@ -1,6 +1,7 @@
 #include "app/ScenarioRunner.h"
 
 #include <cmath>
+#include <csignal>
 #include <limits>
 #include <fstream>
 #include <iostream>
@@ -13,6 +14,7 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/StopSignals.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Renderer.h"
 #include "engine/save/PlainStore.h"
@@ -36,9 +38,9 @@ using engine::Status;
 constexpr double kMinFixedDt = 0.001;
 constexpr double kMaxFixedDt = 1.0;
 constexpr int kMaxScreenSide = 4096;
-constexpr double kMaxStepSeconds = 3600.0;  // wait, until
-constexpr double kMaxTouchSeconds = 60.0;   // a gesture's time, as the touch steps wait for it
-constexpr std::int64_t kMaxStepFrames = 1'000'000;
+constexpr double kMaxStepSeconds = 86400.0;  // wait, until: a day of game time
+constexpr double kMaxTouchSeconds = 60.0;    // a gesture's time, as the touch steps wait for it
+constexpr std::int64_t kMaxStepFrames = 6'000'000;  // a day at 60 frames a second
 constexpr int kMaxCoordinate = 1'000'000;
 
 struct StepError {
@@ -101,7 +103,11 @@ class Runner {
       w.Int(index);
       w.Key("do");
       w.String(op);
-      if (Status s = RunStep(op, step, w); !s) return Fail(index, s.error());
+      Status ran = RunStep(op, step, w);
+      // A stop signal ends the run here, the step done or cut short; the game is closed in order
+      // when the runner goes.
+      if (const int signal = engine::StopSignal(); signal != 0) return Stopped(index, signal);
+      if (!ran) return Fail(index, ran.error());
       w.EndObject();
       out_ << w.View() << '\n';
       out_.flush();
@@ -132,6 +138,19 @@ class Runner {
       seed_ = seed->GetUint();
     }
     return {};
+  }
+
+  int Stopped(int index, int signal) {
+    JsonWriter w;
+    w.StartObject();
+    w.Key("step");
+    w.Int(index);
+    w.Key("signal");
+    w.String(engine::StopSignalName(signal));
+    w.EndObject();
+    out_ << w.View() << '\n';
+    out_.flush();
+    return 128 + signal;
   }
 
   int Fail(int index, const std::string& message) {
@@ -174,8 +193,11 @@ class Runner {
     return {};
   }
 
+  // Every loop of frames ends early on a stop signal.
+  static bool Stopping() { return engine::StopSignal() != 0; }
+
   void Frames(std::int64_t count) {
-    for (std::int64_t i = 0; i < count; ++i) game_->Frame();
+    for (std::int64_t i = 0; i < count && !Stopping(); ++i) game_->Frame();
   }
 
   // Seconds are bounded by Number and fixedDt_ from below, so the count fits comfortably.
@@ -187,8 +209,8 @@ class Runner {
   Result<std::int64_t> StepFrames(double seconds, const char* name) const {
     const std::int64_t frames = FramesFor(seconds);
     if (frames > kMaxStepFrames) {
-      return Error{Concat("\"", name, "\" of ", seconds, " s is ", frames, " frames at this fixedDt, more than the ",
-                          kMaxStepFrames, " one step may run")};
+      return Error{Concat("\"", name, "\" of ", seconds, " s at this fixedDt is more than the ", kMaxStepFrames,
+                          " frames one step may run")};
     }
     return frames;
   }
@@ -272,6 +294,7 @@ class Runner {
       return game_->Start();
     }
     if (op == "press" || op == "move" || op == "release" || op == "tap" || op == "drag") return Touch(op, step);
+    if (op == "signal") return Signal(step);
     if (op == "screenshot") {
       auto path = String(step, "path");
       if (!path) return Error{path.error()};
@@ -343,7 +366,7 @@ class Runner {
     if (op == "press" || op == "release") return {};
     // A generous bound: the longest gesture's own time plus a few frames for events held over.
     const std::int64_t limit = FramesFor(2 * kMaxTouchSeconds) + 10;
-    for (std::int64_t i = 0; i < limit && script->IsBusy(finger); ++i) game_->Frame();
+    for (std::int64_t i = 0; i < limit && script->IsBusy(finger) && !Stopping(); ++i) game_->Frame();
     if (script->IsBusy(finger)) return Error{"touch step did not finish"};
     return {};
   }
@@ -362,7 +385,7 @@ class Runner {
       seen = 0;
     }
     const std::int64_t maxFrames = *frames;
-    for (std::int64_t frame = 0; frame <= maxFrames; ++frame) {
+    for (std::int64_t frame = 0; frame <= maxFrames && !Stopping(); ++frame) {
       {
         std::lock_guard lock(logMutex_);
         for (; seen < recent_.size(); ++seen) {
@@ -378,6 +401,21 @@ class Runner {
       if (frame < maxFrames) game_->Frame();
     }
     return Error{Concat("no log line containing \"", *text, "\" within ", *limit, " s")};
+  }
+
+  // The process sends itself a stop signal, as the system would: the handler's own path, at a
+  // chosen moment.
+  static Status Signal(const JsonValue& step) {
+    auto name = String(step, "name");
+    if (!name) return Error{name.error()};
+    int signal = 0;
+    for (const int s : {SIGTERM, SIGINT, SIGHUP}) {
+      if (*name == engine::StopSignalName(s)) signal = s;
+    }
+    if (signal == 0) return Error{"\"name\" must be \"SIGTERM\", \"SIGINT\" or \"SIGHUP\""};
+    if (!engine::StopSignalHandlersInstalled()) return Error{"this run does not handle stop signals"};
+    std::raise(signal);
+    return {};
   }
 
   Status SetPlain(const JsonValue& step) {
