@@ -39,6 +39,13 @@ class Preferences final : public EngineModule {
 
   bool IsOpen() const { return plain_ != nullptr && secure_ != nullptr; }
 
+  // True when this run found a store file damaged and salvaged it (see SqliteKv::Open): the game
+  // tells the player once, in a friendly line, that some things may have been lost.
+  bool WasSalvaged() const {
+    return (plain_ != nullptr && !plain_->SalvagedFrom().empty()) ||
+           (secure_ != nullptr && !secure_->SalvagedFrom().empty());
+  }
+
   // The run ends as a crash would end it: whatever the game still saves while it is torn down
   // never reaches the files (see PlainStore::Abandon). Lets a tool free a "crashed" game.
   void Abandon() {

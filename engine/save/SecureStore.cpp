@@ -377,7 +377,17 @@ Status SecureStore::Save() {
   }
   values.MarkSaved();
   impl_->quarantine.clear();
+  if (impl_->kv->TakeSalvagedAtCommit()) {
+    // The fresh file lacks what the damage took: everything this run holds is written again.
+    values.MarkAllDirty();
+    return Save();
+  }
   return Status::Ok();
+}
+
+const std::filesystem::path& SecureStore::SalvagedFrom() const {
+  static const std::filesystem::path none;
+  return impl_->kv != nullptr ? impl_->kv->SalvagedFrom() : none;
 }
 
 std::vector<std::string> SecureStore::Keys() const { return impl_->values.Keys(); }
