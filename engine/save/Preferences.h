@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Result.h"
+#include "engine/save/Diagnostics.h"
 #include "engine/save/PlainStore.h"
 #include "engine/save/SecureStore.h"
 #include "engine/scene/Engine.h"
@@ -22,6 +23,8 @@ class Preferences final : public EngineModule {
   // with one log line: the game stays playable, and what is on disk stays as it is for the key to
   // be restored, since a new key would leave every saved value unreadable.
   Status Open(const std::filesystem::path& dataDir, KeySource key = KeySource::FromDefaultFile()) {
+    // First, so that what the stores find while opening is kept too.
+    diagnostics_ = SaveDiagnostics::Start(dataDir);
     auto plain = PlainStore::Open(dataDir);
     if (!plain) return Error{plain.error()};
     auto secure = SecureStore::Open(dataDir, std::move(key));
@@ -57,6 +60,7 @@ class Preferences final : public EngineModule {
   const std::filesystem::path& DataDir() const { return dataDir_; }
 
  private:
+  std::unique_ptr<SaveDiagnostics> diagnostics_;  // first member, gone last: it hears the stores close
   std::unique_ptr<PlainStore> plain_;
   std::unique_ptr<SecureStore> secure_;
   std::filesystem::path dataDir_;

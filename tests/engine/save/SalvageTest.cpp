@@ -3,11 +3,13 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <map>
 #include <random>
 #include <string>
 
 #include "engine/core/Log.h"
+#include "engine/save/Diagnostics.h"
 #include "engine/save/PlainStore.h"
 #include "engine/save/SecureStore.h"
 #include "engine/save/SqliteKv.h"
@@ -216,6 +218,44 @@ TEST(Salvage, DamageFoundAtCommitIsSalvagedAndTheSaveGoesThrough) {
   ASSERT_EQ((*reopened)->Keys().size(), 4000u) << "everything the run held is in the fresh file";
   EXPECT_EQ((*reopened)->GetString("Key7"), "changed");
   EXPECT_EQ((*reopened)->GetString("Key8"), chunk);
+}
+
+// Problems with saved data are kept in the data folder even while the console log is off.
+TEST(Salvage, SaveProblemsReachTheDiagnosticsFileWithTheLogOff) {
+  TempDir tmp;
+  const bool wasEnabled = Log::IsEnabled();
+  Log::SetEnabled(false);
+  {
+    auto diagnostics = SaveDiagnostics::Start(tmp.Path());
+    ASSERT_NE(diagnostics, nullptr);
+    ASSERT_TRUE(WriteFile(tmp.Path() / "plain.db", std::string(8192, 'z')));
+    Log::Write("TEMPLATE: not about saved data");
+    ASSERT_TRUE(PlainStore::Open(tmp.Path()).ok());
+  }
+  Log::SetEnabled(wasEnabled);
+  const std::string kept = ReadFile(tmp.Path() / SaveDiagnostics::kFileName);
+  EXPECT_NE(kept.find("Z SAVE: '" + (tmp.Path() / "plain.db").string() + "' was damaged"), std::string::npos) << kept;
+  EXPECT_EQ(kept.find("TEMPLATE"), std::string::npos) << kept;
+  EXPECT_EQ(std::count(kept.begin(), kept.end(), '\n'), 1) << kept;
+}
+
+TEST(Salvage, TheDiagnosticsFileStaysUnderItsCap) {
+  TempDir tmp;
+  constexpr std::size_t kCap = 300;
+  {
+    auto diagnostics = SaveDiagnostics::Start(tmp.Path(), kCap);
+    ASSERT_NE(diagnostics, nullptr);
+    for (int i = 0; i < 40; ++i) Log::Write("SAVE: problem " + std::to_string(i));
+    Log::Write("SAVE: " + std::string(1000, 'x'));  // longer than the cap on its own
+    Log::Write("SAVE: the last one");
+  }
+  const std::string current = ReadFile(tmp.Path() / SaveDiagnostics::kFileName);
+  const std::string older = ReadFile(tmp.Path() / (std::string(SaveDiagnostics::kFileName) + ".1"));
+  EXPECT_LE(current.size(), kCap);
+  EXPECT_LE(older.size(), kCap);
+  EXPECT_NE(current.find("SAVE: the last one\n"), std::string::npos) << current;
+  EXPECT_EQ((current + older).find("problem 0\n"), std::string::npos) << "the oldest lines go";
+  EXPECT_GT(std::count(older.begin(), older.end(), 'x'), 200) << "a line longer than the cap is cut, not dropped";
 }
 
 }  // namespace
