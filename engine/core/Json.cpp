@@ -184,8 +184,8 @@ bool Feed(simdjson::dom::element e, JsonDocument& doc) {
 }
 
 // Texts up to this size reuse one parser per thread; a larger one gets its own, so that one big
-// file does not keep its buffers alive.
-constexpr std::size_t kReusedParserBytes = 4u << 20;
+// file does not keep its buffers (about 15 bytes per byte of text) alive.
+constexpr std::size_t kReusedParserBytes = 512u << 10;
 
 bool ParseFast(std::string_view text, JsonDocument& doc) {
   thread_local simdjson::dom::parser reused;
