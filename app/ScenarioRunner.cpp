@@ -1,6 +1,8 @@
 #include "app/ScenarioRunner.h"
 
 #include <cmath>
+#include <csignal>
+#include <limits>
 #include <fstream>
 #include <iostream>
 #include <mutex>
@@ -12,9 +14,11 @@
 #include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/StopSignals.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/render/Renderer.h"
 #include "engine/save/PlainStore.h"
+#include "engine/save/Preferences.h"
 #include "engine/save/SecureStore.h"
 #include "game/Game.h"
 #include "game/world/WorldDump.h"
@@ -29,12 +33,15 @@ using engine::JsonValue;
 using engine::JsonWriter;
 using engine::Status;
 
-// Games ended by a "kill" step are never torn down, as after a crash nothing more runs: they are
-// kept here, reachable, until the process exits.
-std::vector<std::unique_ptr<Game>>& Graveyard() {
-  static auto* graveyard = new std::vector<std::unique_ptr<Game>>();
-  return *graveyard;
-}
+// Bounds of the numbers a scenario may hold: every step ends in bounded time and every value fits
+// the type the game takes it in.
+constexpr double kMinFixedDt = 0.001;
+constexpr double kMaxFixedDt = 1.0;
+constexpr int kMaxScreenSide = 4096;
+constexpr double kMaxStepSeconds = 86400.0;  // wait, until: a day of game time
+constexpr double kMaxTouchSeconds = 60.0;    // a gesture's time, as the touch steps wait for it
+constexpr std::int64_t kMaxStepFrames = 6'000'000;  // a day at 60 frames a second
+constexpr int kMaxCoordinate = 1'000'000;
 
 struct StepError {
   std::string message;
@@ -96,7 +103,11 @@ class Runner {
       w.Int(index);
       w.Key("do");
       w.String(op);
-      if (Status s = RunStep(op, step, w); !s) return Fail(index, s.error());
+      Status ran = RunStep(op, step, w);
+      // A stop signal ends the run here, the step done or cut short; the game is closed in order
+      // when the runner goes.
+      if (const int signal = engine::StopSignal(); signal != 0) return Stopped(index, signal);
+      if (!ran) return Fail(index, ran.error());
       w.EndObject();
       out_ << w.View() << '\n';
       out_.flush();
@@ -107,15 +118,17 @@ class Runner {
  private:
   Status ReadHeader(const JsonValue& doc) {
     if (const JsonValue* dt = JsonMember(doc, "fixedDt")) {
-      if (!dt->IsNumber() || !(dt->GetDouble() > 0.0) || dt->GetDouble() > 1.0) {
-        return Error{"scenario: \"fixedDt\" must be a number of seconds above 0 and at most 1"};
+      if (!dt->IsNumber() || !(dt->GetDouble() >= kMinFixedDt) || dt->GetDouble() > kMaxFixedDt) {
+        return Error{Concat("scenario: \"fixedDt\" must be a number of seconds from ", kMinFixedDt, " to ",
+                            kMaxFixedDt)};
       }
       fixedDt_ = static_cast<float>(dt->GetDouble());
     }
     if (const JsonValue* screen = JsonMember(doc, "screen")) {
       if (!screen->IsArray() || screen->Size() != 2 || !(*screen)[0].IsInt() || !(*screen)[1].IsInt() ||
-          (*screen)[0].GetInt() <= 0 || (*screen)[1].GetInt() <= 0) {
-        return Error{"scenario: \"screen\" must be [width, height] in pixels"};
+          (*screen)[0].GetInt() <= 0 || (*screen)[1].GetInt() <= 0 || (*screen)[0].GetInt() > kMaxScreenSide ||
+          (*screen)[1].GetInt() > kMaxScreenSide) {
+        return Error{Concat("scenario: \"screen\" must be [width, height] in pixels, each from 1 to ", kMaxScreenSide)};
       }
       screenW_ = (*screen)[0].GetInt();
       screenH_ = (*screen)[1].GetInt();
@@ -125,6 +138,19 @@ class Runner {
       seed_ = seed->GetUint();
     }
     return {};
+  }
+
+  int Stopped(int index, int signal) {
+    JsonWriter w;
+    w.StartObject();
+    w.Key("step");
+    w.Int(index);
+    w.Key("signal");
+    w.String(engine::StopSignalName(signal));
+    w.EndObject();
+    out_ << w.View() << '\n';
+    out_.flush();
+    return 128 + signal;
   }
 
   int Fail(int index, const std::string& message) {
@@ -167,12 +193,26 @@ class Runner {
     return {};
   }
 
+  // Every loop of frames ends early on a stop signal.
+  static bool Stopping() { return engine::StopSignal() != 0; }
+
   void Frames(std::int64_t count) {
-    for (std::int64_t i = 0; i < count; ++i) game_->Frame();
+    for (std::int64_t i = 0; i < count && !Stopping(); ++i) game_->Frame();
   }
 
+  // Seconds are bounded by Number and fixedDt_ from below, so the count fits comfortably.
   std::int64_t FramesFor(double seconds) const {
     return static_cast<std::int64_t>(std::llround(seconds / static_cast<double>(fixedDt_)));
+  }
+
+  // The frames `seconds` of game time take, refused above what one step may run.
+  Result<std::int64_t> StepFrames(double seconds, const char* name) const {
+    const std::int64_t frames = FramesFor(seconds);
+    if (frames > kMaxStepFrames) {
+      return Error{Concat("\"", name, "\" of ", seconds, " s at this fixedDt is more than the ", kMaxStepFrames,
+                          " frames one step may run")};
+    }
+    return frames;
   }
 
   static Result<std::string> String(const JsonValue& step, const char* name) {
@@ -180,12 +220,14 @@ class Runner {
     if (v == nullptr || !v->IsString()) return Error{Concat("\"", name, "\" must be a string")};
     return std::string(v->GetString(), v->GetStringLength());
   }
-  static Result<double> Number(const JsonValue& step, const char* name, std::optional<double> fallback = {}) {
+  static Result<double> Number(const JsonValue& step, const char* name, double max,
+                               std::optional<double> fallback = {}) {
     const JsonValue* v = JsonMember(step, name);
     if (v == nullptr && fallback) return *fallback;
     if (v == nullptr || !v->IsNumber() || !std::isfinite(v->GetDouble()) || v->GetDouble() < 0) {
       return Error{Concat("\"", name, "\" must be a non-negative number")};
     }
+    if (v->GetDouble() > max) return Error{Concat("\"", name, "\" must be at most ", max)};
     return v->GetDouble();
   }
 
@@ -200,14 +242,18 @@ class Runner {
       return game_->Load(*scene);
     }
     if (op == "wait") {
-      auto seconds = Number(step, "seconds");
+      auto seconds = Number(step, "seconds", kMaxStepSeconds);
       if (!seconds) return Error{seconds.error()};
-      Frames(FramesFor(*seconds));
+      auto frames = StepFrames(*seconds, "seconds");
+      if (!frames) return Error{frames.error()};
+      Frames(*frames);
       return {};
     }
     if (op == "frames") {
       const JsonValue* count = JsonMember(step, "count");
-      if (count == nullptr || !count->IsInt64() || count->GetInt64() < 0) return Error{"\"count\" must be a non-negative integer"};
+      if (count == nullptr || !count->IsInt64() || count->GetInt64() < 0 || count->GetInt64() > kMaxStepFrames) {
+        return Error{Concat("\"count\" must be an integer from 0 to ", kMaxStepFrames)};
+      }
       Frames(count->GetInt64());
       return {};
     }
@@ -240,11 +286,15 @@ class Runner {
       return game_->Start();
     }
     if (op == "kill") {
-      Graveyard().push_back(std::move(game_));
+      // Nothing the game still saves while it is torn down reaches the files, as after a crash;
+      // tearing it down frees what it held, so many kills in one run do not add up.
+      game_->GetEngine().Module<engine::Preferences>().Abandon();
+      game_.reset();
       if (Status s = MakeGame(); !s) return s;
       return game_->Start();
     }
     if (op == "press" || op == "move" || op == "release" || op == "tap" || op == "drag") return Touch(op, step);
+    if (op == "signal") return Signal(step);
     if (op == "screenshot") {
       auto path = String(step, "path");
       if (!path) return Error{path.error()};
@@ -257,8 +307,8 @@ class Runner {
   static Result<glm::vec2> Point(const JsonValue& step, const char* name) {
     const JsonValue* v = JsonMember(step, name);
     if (v == nullptr || !v->IsArray() || v->Size() != 2 || !(*v)[0].IsNumber() || !(*v)[1].IsNumber() ||
-        !std::isfinite((*v)[0].GetDouble()) || !std::isfinite((*v)[1].GetDouble())) {
-      return Error{Concat("\"", name, "\" must be [x, y]")};
+        !(std::abs((*v)[0].GetDouble()) <= kMaxCoordinate) || !(std::abs((*v)[1].GetDouble()) <= kMaxCoordinate)) {
+      return Error{Concat("\"", name, "\" must be [x, y], each from -", kMaxCoordinate, " to ", kMaxCoordinate)};
     }
     return glm::vec2(static_cast<float>((*v)[0].GetDouble()), static_cast<float>((*v)[1].GetDouble()));
   }
@@ -290,7 +340,7 @@ class Runner {
     } else if (op == "move") {
       auto to = Point(step, "to");
       if (!to) return Error{to.error()};
-      auto seconds = Number(step, "seconds", static_cast<double>(fixedDt_));
+      auto seconds = Number(step, "seconds", kMaxTouchSeconds, static_cast<double>(fixedDt_));
       if (!seconds) return Error{seconds.error()};
       queued = script->MoveTo(finger, *to, *seconds, space);
     } else if (op == "release") {
@@ -298,7 +348,7 @@ class Runner {
     } else if (op == "tap") {
       auto at = Point(step, "at");
       if (!at) return Error{at.error()};
-      auto seconds = Number(step, "seconds", 0.05);
+      auto seconds = Number(step, "seconds", kMaxTouchSeconds, 0.05);
       if (!seconds) return Error{seconds.error()};
       queued = script->Tap(*at, *seconds, space, finger);
     } else {
@@ -306,17 +356,17 @@ class Runner {
       auto to = Point(step, "to");
       if (!from) return Error{from.error()};
       if (!to) return Error{to.error()};
-      auto seconds = Number(step, "seconds", 0.5);
-      auto hold = Number(step, "hold", 0.05);
+      auto seconds = Number(step, "seconds", kMaxTouchSeconds, 0.5);
+      auto hold = Number(step, "hold", kMaxTouchSeconds, 0.05);
       if (!seconds) return Error{seconds.error()};
       if (!hold) return Error{hold.error()};
       queued = script->Drag(*from, *to, *seconds, *hold, space, finger);
     }
     if (!queued) return queued;
     if (op == "press" || op == "release") return {};
-    // A generous bound: the gesture's own time plus a few frames for events held over.
-    const std::int64_t limit = FramesFor(60.0) + 10;
-    for (std::int64_t i = 0; i < limit && script->IsBusy(finger); ++i) game_->Frame();
+    // A generous bound: the longest gesture's own time plus a few frames for events held over.
+    const std::int64_t limit = FramesFor(2 * kMaxTouchSeconds) + 10;
+    for (std::int64_t i = 0; i < limit && script->IsBusy(finger) && !Stopping(); ++i) game_->Frame();
     if (script->IsBusy(finger)) return Error{"touch step did not finish"};
     return {};
   }
@@ -324,16 +374,18 @@ class Runner {
   Status Until(const JsonValue& step, JsonWriter& w) {
     auto text = String(step, "log");
     if (!text) return Error{text.error()};
-    auto limit = Number(step, "seconds", 10.0);
+    auto limit = Number(step, "seconds", kMaxStepSeconds, 10.0);
     if (!limit) return Error{limit.error()};
+    auto frames = StepFrames(*limit, "seconds");
+    if (!frames) return Error{frames.error()};
     std::size_t seen;
     {
       std::lock_guard lock(logMutex_);
       recent_.clear();
       seen = 0;
     }
-    const std::int64_t maxFrames = FramesFor(*limit);
-    for (std::int64_t frame = 0; frame <= maxFrames; ++frame) {
+    const std::int64_t maxFrames = *frames;
+    for (std::int64_t frame = 0; frame <= maxFrames && !Stopping(); ++frame) {
       {
         std::lock_guard lock(logMutex_);
         for (; seen < recent_.size(); ++seen) {
@@ -351,6 +403,21 @@ class Runner {
     return Error{Concat("no log line containing \"", *text, "\" within ", *limit, " s")};
   }
 
+  // The process sends itself a stop signal, as the system would: the handler's own path, at a
+  // chosen moment.
+  static Status Signal(const JsonValue& step) {
+    auto name = String(step, "name");
+    if (!name) return Error{name.error()};
+    int signal = 0;
+    for (const int s : {SIGTERM, SIGINT, SIGHUP}) {
+      if (*name == engine::StopSignalName(s)) signal = s;
+    }
+    if (signal == 0) return Error{"\"name\" must be \"SIGTERM\", \"SIGINT\" or \"SIGHUP\""};
+    if (!engine::StopSignalHandlersInstalled()) return Error{"this run does not handle stop signals"};
+    std::raise(signal);
+    return {};
+  }
+
   Status SetPlain(const JsonValue& step) {
     auto key = String(step, "key");
     if (!key) return Error{key.error()};
@@ -359,7 +426,9 @@ class Runner {
       if (!v->IsInt()) return Error{"\"int\" must be a 32-bit integer"};
       plain.SetInt(*key, v->GetInt());
     } else if (const JsonValue* f = JsonMember(step, "float")) {
-      if (!f->IsNumber()) return Error{"\"float\" must be a number"};
+      if (!f->IsNumber() || !(std::abs(f->GetDouble()) <= std::numeric_limits<float>::max())) {
+        return Error{"\"float\" must be a number within the range of a 32-bit float"};
+      }
       plain.SetFloat(*key, f->GetFloat());
     } else if (const JsonValue* s = JsonMember(step, "string")) {
       if (!s->IsString()) return Error{"\"string\" must be a string"};

@@ -7,12 +7,14 @@
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
 #include "engine/core/Paths.h"
+#include "engine/core/StopSignals.h"
 #include "engine/input/Input.h"
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlInput.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/save/DataFolderLock.h"
 #include "game/Game.h"
 
 #ifndef PLUMVALE_DEFAULT_ASSETS
@@ -64,7 +66,12 @@ int RunHeadless(const CommandLine& cl, const std::filesystem::path& assets) {
     return 1;
   }
   const long frames = cl.frames.value_or(600);
-  for (long i = 0; i < frames; ++i) (*game)->Frame();
+  long ran = 0;
+  for (; ran < frames && engine::StopSignal() == 0; ++ran) (*game)->Frame();
+  if (const int signal = engine::StopSignal(); signal != 0) {
+    std::cout << "plumvale: closing on " << engine::StopSignalName(signal) << " after " << ran << " frames\n";
+    return 128 + signal;  // the game closes in order as it goes out of scope
+  }
   std::cout << "plumvale: ran " << frames << " frames of '" << (*game)->ActiveSceneName() << "' headless\n";
   return WriteScreenshotIfAsked(cl, **game);
 }
@@ -106,7 +113,7 @@ int RunWindow(const CommandLine& cl, const std::filesystem::path& assets, engine
     const auto events = window.PumpEvents([&touches](const void* e) { touches.HandleEvent(e); });
     // Until the rooms have a back button of their own, the back key closes the game (the loop's
     // end closes it in order, so nothing unsaved is lost).
-    if (events.quit || events.back || window.QuitRequested()) break;
+    if (events.quit || events.back || window.QuitRequested() || engine::StopSignal() != 0) break;
     if (events.resized) {
       eng.Module<engine::Cameras>().SetScreenSize(window.PixelSize().x, window.PixelSize().y);
       touches.SetWindowSize(window.Size().x, window.Size().y);
@@ -116,7 +123,21 @@ int RunWindow(const CommandLine& cl, const std::filesystem::path& assets, engine
     game.Frame();
   }
   eng.Module<engine::Renderer>().SetBackend(nullptr);
+  if (const int signal = engine::StopSignal(); signal != 0) {
+    std::cerr << "plumvale: closing on " << engine::StopSignalName(signal) << '\n';
+    return 128 + signal;  // the game closes in order as it goes out of scope, as on closing the window
+  }
   return WriteScreenshotIfAsked(cl, game);
+}
+
+// Held until the process ends: one copy of the game per data folder.
+std::unique_ptr<engine::DataFolderLock> LockDataFolder(const std::filesystem::path& dataDir) {
+  auto lock = engine::DataFolderLock::Acquire(dataDir);
+  if (!lock) {
+    std::cerr << "plumvale: " << lock.error() << '\n';
+    return nullptr;
+  }
+  return std::move(*lock);
 }
 
 }  // namespace
@@ -134,6 +155,17 @@ int main(int argc, char** argv) {
     return 0;
   }
   const std::filesystem::path assets = cl.assetDir.value_or(PLUMVALE_DEFAULT_ASSETS);
+  // Before any window: SDL leaves handlers it finds in place.
+  engine::InstallStopSignalHandlers();
+
+  // A scenario without a data folder plays on a fresh one of its own.
+  const std::optional<std::filesystem::path> dataDir =
+      cl.scenario ? cl.dataDir : std::optional(cl.dataDir.value_or(engine::DefaultDataDir()));
+  std::unique_ptr<engine::DataFolderLock> lock;
+  if (dataDir) {
+    lock = LockDataFolder(*dataDir);
+    if (!lock) return 1;
+  }
 
   if (cl.scenario) {
     ScenarioOptions options;

@@ -84,12 +84,11 @@ std::string WriteRoom(const std::vector<Record>& room) {
   return w.Take();
 }
 
-std::vector<Record> ReadRoom(const std::string& text) {
+std::vector<Record> ReadRoom(const engine::JsonValue& doc) {
   std::vector<Record> room;
-  auto doc = engine::ParseJson(text, "room");
-  if (!doc) return room;
-  room.reserve((*doc)->MemberCount());
-  for (const auto& m : (*doc)->GetObject()) {
+  if (!doc.IsObject()) return room;
+  room.reserve(doc.MemberCount());
+  for (const auto& m : doc.GetObject()) {
     const auto& v = m.value;
     auto str = [&v](const char* name) {
       const engine::JsonValue* s = engine::JsonMember(v, name);
@@ -128,11 +127,26 @@ BENCHMARK(BM_RoomJsonWrite)->Arg(1000)->Unit(benchmark::kMillisecond);
 void BM_RoomJsonParse(benchmark::State& state) {
   const std::string text = WriteRoom(MakeRoom(static_cast<int>(state.range(0))));
   for (auto _ : state) {
-    auto room = ReadRoom(text);
+    auto doc = engine::ParseJson(text, "room");
+    auto room = doc ? ReadRoom(**doc) : std::vector<Record>();
     benchmark::DoNotOptimize(room);
   }
   state.counters["bytes"] = static_cast<double>(text.size());
 }
-BENCHMARK(BM_RoomJsonParse)->Arg(1000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RoomJsonParse)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The reader the game used before: RapidJSON's recursive full-precision parse, which hostile input
+// crashes (deep nesting, some long numbers). Kept as the figure the engine's reader is compared with.
+void BM_RoomJsonParseRecursiveFullPrecision(benchmark::State& state) {
+  const std::string text = WriteRoom(MakeRoom(static_cast<int>(state.range(0))));
+  for (auto _ : state) {
+    rapidjson::Document doc;
+    doc.Parse<rapidjson::kParseFullPrecisionFlag>(text.data(), text.size());
+    auto room = ReadRoom(doc);
+    benchmark::DoNotOptimize(room);
+  }
+  state.counters["bytes"] = static_cast<double>(text.size());
+}
+BENCHMARK(BM_RoomJsonParseRecursiveFullPrecision)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 }  // namespace

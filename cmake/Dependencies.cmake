@@ -4,6 +4,8 @@ find_package(SQLite3 REQUIRED)
 pkg_check_modules(SODIUM REQUIRED IMPORTED_TARGET libsodium)
 find_path(RAPIDJSON_INCLUDE_DIR rapidjson/document.h REQUIRED)
 find_package(glm CONFIG REQUIRED)
+# The fast JSON reader behind engine::ParseJson (engine/core/Json.cpp only).
+find_package(simdjson CONFIG REQUIRED)
 
 add_library(plumvale_rapidjson INTERFACE)
 target_include_directories(plumvale_rapidjson SYSTEM INTERFACE ${RAPIDJSON_INCLUDE_DIR})

@@ -21,7 +21,7 @@ cmake --build build/fuzz --target fuzz_room_records fuzz_template fuzz_skeleton_
 declare -A corpus=(
   [room_records]="assets/Data tests/fuzz/corpus/room_records"
   [template]="assets/templates assets/scenes tests/fuzz/corpus/template"
-  [skeleton_json]="tools/skeleton-preview/samples"
+  [skeleton_json]="tools/skeleton-preview/samples tests/fuzz/corpus/skeleton_json"
   [secure_store]="tests/fuzz/corpus/secure_store"
 )
 mkdir -p build/fuzz/crashes

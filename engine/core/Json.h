@@ -1,7 +1,7 @@
 #pragma once
 
-// The project's JSON: RapidJSON, always parsing with full precision, behind a few helpers.
-// RapidJSON keeps object members in document order, which saved records depend on.
+// The project's JSON: RapidJSON documents behind a few helpers. RapidJSON keeps object members in
+// document order, which saved records depend on.
 
 #include <cstdint>
 #include <memory>
@@ -20,8 +20,14 @@ using JsonValue = rapidjson::Value;
 using JsonDocument = rapidjson::Document;
 using JsonAllocator = rapidjson::Document::AllocatorType;
 
-// Parses with kParseFullPrecisionFlag (the default flags misread many doubles). `what` names the
-// source in the error: "ASSET: Data/GameRoom1: invalid JSON at line 3, column 14: Missing a comma ...".
+// The deepest nesting and the largest text one call reads; nothing we write or author comes near.
+inline constexpr int kMaxJsonDepth = 128;
+inline constexpr std::size_t kMaxJsonBytes = 64u << 20;
+
+// The one way the game reads JSON text, made for damaged and hostile input: no nesting, number or
+// size makes it crash or hang; it answers with an error instead. Numbers read exactly (the nearest
+// double). `what` names the source in the error:
+// "ASSET: Data/GameRoom1: invalid JSON at line 3, column 14: Missing a comma ...".
 Result<std::shared_ptr<JsonDocument>> ParseJson(std::string_view text, std::string_view what);
 
 // Compact JSON text of a value (no indentation).

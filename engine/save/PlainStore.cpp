@@ -125,6 +125,8 @@ void PlainStore::DeleteKey(std::string_view key) { impl_->values.Erase(key); }
 
 void PlainStore::DeleteAll() { impl_->values.Clear(); }
 
+void PlainStore::Abandon() { impl_->kv->Abandon(); }
+
 Status PlainStore::Save() {
   PendingKv<Value>& values = impl_->values;
   if (!values.HasPending()) return Status::Ok();
@@ -148,8 +150,15 @@ Status PlainStore::Save() {
     return Error{std::move(message)};
   }
   values.MarkSaved();
+  if (impl_->kv->TakeSalvagedAtCommit()) {
+    // The fresh file lacks what the damage took: everything this run holds is written again.
+    values.MarkAllDirty();
+    return Save();
+  }
   return Status::Ok();
 }
+
+const std::filesystem::path& PlainStore::SalvagedFrom() const { return impl_->kv->SalvagedFrom(); }
 
 std::vector<std::string> PlainStore::Keys() const { return impl_->values.Keys(); }
 

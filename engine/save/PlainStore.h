@@ -50,6 +50,13 @@ class PlainStore {
   std::vector<std::string> Keys() const;  // sorted
   std::optional<Value> Get(std::string_view key) const;
 
+  // The run is taken as ended by a crash: nothing more reaches the file, whatever is saved later.
+  void Abandon();
+
+  // Where plain.db went when this run found it damaged and salvaged it (see SqliteKv::Open);
+  // empty otherwise. The game tells the player once.
+  const std::filesystem::path& SalvagedFrom() const;
+
  private:
   struct Impl;
   explicit PlainStore(std::unique_ptr<Impl> impl);

@@ -5,6 +5,7 @@
 
 #include "engine/core/Log.h"
 #include "engine/core/Result.h"
+#include "engine/save/Diagnostics.h"
 #include "engine/save/PlainStore.h"
 #include "engine/save/SecureStore.h"
 #include "engine/scene/Engine.h"
@@ -22,6 +23,8 @@ class Preferences final : public EngineModule {
   // with one log line: the game stays playable, and what is on disk stays as it is for the key to
   // be restored, since a new key would leave every saved value unreadable.
   Status Open(const std::filesystem::path& dataDir, KeySource key = KeySource::FromDefaultFile()) {
+    // First, so that what the stores find while opening is kept too.
+    diagnostics_ = SaveDiagnostics::Start(dataDir);
     auto plain = PlainStore::Open(dataDir);
     if (!plain) return Error{plain.error()};
     auto secure = SecureStore::Open(dataDir, std::move(key));
@@ -38,11 +41,26 @@ class Preferences final : public EngineModule {
   }
 
   bool IsOpen() const { return plain_ != nullptr && secure_ != nullptr; }
+
+  // True when this run found a store file damaged and salvaged it (see SqliteKv::Open): the game
+  // tells the player once, in a friendly line, that some things may have been lost.
+  bool WasSalvaged() const {
+    return (plain_ != nullptr && !plain_->SalvagedFrom().empty()) ||
+           (secure_ != nullptr && !secure_->SalvagedFrom().empty());
+  }
+
+  // The run ends as a crash would end it: whatever the game still saves while it is torn down
+  // never reaches the files (see PlainStore::Abandon). Lets a tool free a "crashed" game.
+  void Abandon() {
+    if (plain_) plain_->Abandon();
+    if (secure_) secure_->Abandon();
+  }
   PlainStore& Plain() { return *plain_; }
   SecureStore& Secure() { return *secure_; }
   const std::filesystem::path& DataDir() const { return dataDir_; }
 
  private:
+  std::unique_ptr<SaveDiagnostics> diagnostics_;  // first member, gone last: it hears the stores close
   std::unique_ptr<PlainStore> plain_;
   std::unique_ptr<SecureStore> secure_;
   std::filesystem::path dataDir_;

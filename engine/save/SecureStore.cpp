@@ -332,6 +332,10 @@ bool SecureStore::IsUnreadable(std::string_view key) const { return impl_->unrea
 
 bool SecureStore::IsInMemory() const { return impl_->kv == nullptr; }
 
+void SecureStore::Abandon() {
+  if (impl_->kv != nullptr) impl_->kv->Abandon();
+}
+
 void SecureStore::ForgetUnreadable(std::string_view key) {
   if (auto it = impl_->unreadable.find(key); it != impl_->unreadable.end()) impl_->unreadable.erase(it);
 }
@@ -373,7 +377,17 @@ Status SecureStore::Save() {
   }
   values.MarkSaved();
   impl_->quarantine.clear();
+  if (impl_->kv->TakeSalvagedAtCommit()) {
+    // The fresh file lacks what the damage took: everything this run holds is written again.
+    values.MarkAllDirty();
+    return Save();
+  }
   return Status::Ok();
+}
+
+const std::filesystem::path& SecureStore::SalvagedFrom() const {
+  static const std::filesystem::path none;
+  return impl_->kv != nullptr ? impl_->kv->SalvagedFrom() : none;
 }
 
 std::vector<std::string> SecureStore::Keys() const { return impl_->values.Keys(); }

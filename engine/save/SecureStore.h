@@ -74,6 +74,13 @@ class SecureStore {
 
   std::vector<std::string> Keys() const;  // sorted
 
+  // The run is taken as ended by a crash: nothing more reaches the file, whatever is saved later.
+  void Abandon();
+
+  // Where secure.db went when this run found it damaged and salvaged it (see SqliteKv::Open);
+  // empty otherwise. The game tells the player once.
+  const std::filesystem::path& SalvagedFrom() const;
+
  private:
   struct Impl;
   explicit SecureStore(std::unique_ptr<Impl> impl);

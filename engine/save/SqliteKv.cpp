@@ -5,8 +5,11 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <chrono>
 #include <cstdio>
 #include <cstring>
+#include <map>
 #include <system_error>
 #include <utility>
 
@@ -63,6 +66,39 @@ int BindCell(sqlite3_stmt* stmt, int index, const KvCellView& cell) {
   if (const auto* d = std::get_if<double>(&cell)) return sqlite3_bind_double(stmt, index, *d);
   if (const auto* s = std::get_if<std::string_view>(&cell)) return BindBlob(stmt, index, *s);
   return sqlite3_bind_null(stmt, index);
+}
+
+// SQLite's word for a file that is not (or no longer) a sound database.
+bool IsDamage(int rc) {
+  const int primary = rc & 0xff;
+  return primary == SQLITE_CORRUPT || primary == SQLITE_NOTADB;
+}
+
+// Every row of a query that still reads: forwards until the first error, then backwards from the
+// end until the first error, so that only the rows on damaged pages are lost. `read` turns the
+// current row into a value keyed by its first column.
+template <class Row, class Read>
+void ReadWhatReads(sqlite3* db, const char* forward, const char* backward, std::map<std::int64_t, Row>& rows,
+                   Read read) {
+  for (const char* sql : {forward, backward}) {
+    sqlite3_stmt* stmt = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &stmt, nullptr) == SQLITE_OK) {
+      while (sqlite3_step(stmt) == SQLITE_ROW) rows.insert_or_assign(sqlite3_column_int64(stmt, 0), read(stmt));
+    }
+    sqlite3_finalize(stmt);
+  }
+}
+
+// The path a damaged file is moved to: next to it, named for the moment, never over another.
+std::filesystem::path AsideName(const std::filesystem::path& file) {
+  const auto now = std::chrono::duration_cast<std::chrono::seconds>(std::chrono::system_clock::now().time_since_epoch());
+  for (int n = 0;; ++n) {
+    std::filesystem::path aside = file;
+    aside += Concat(".damaged-", now.count(), n == 0 ? "" : Concat("-", n));
+    std::error_code ec;
+    if (!std::filesystem::exists(aside, ec) && !ec) return aside;
+    if (n > 1000) return aside;
+  }
 }
 
 }  // namespace
@@ -147,27 +183,51 @@ Result<std::unique_ptr<SqliteKv>> SqliteKv::Open(const std::filesystem::path& da
                        "': ", ec ? ec.message() : std::string("not a folder")));
   }
   KeepToOwner(dataDir, 0700, "data folder");
-  std::filesystem::path file = dataDir / fileName;
+  const std::filesystem::path file = dataDir / fileName;
+  std::string damage;
+  auto kv = OpenFile(file, options, damage);
+  if (!kv) {
+    if (damage.empty()) return Fail(kv.error());
+    return Salvage(nullptr, file, options, damage);
+  }
+  // Damage in a page nothing reads at open (an index, a later row) would fail every save after.
+  std::string check;
+  sqlite3_stmt* stmt = nullptr;
+  int rc = sqlite3_prepare_v2(kv.value()->db_, "PRAGMA quick_check(1)", -1, &stmt, nullptr);
+  if (rc == SQLITE_OK && (rc = sqlite3_step(stmt)) == SQLITE_ROW) check = ColumnBytes(stmt, 0);
+  sqlite3_finalize(stmt);
+  if (rc == SQLITE_ROW && check == "ok") return kv;
+  std::replace(check.begin(), check.end(), '\n', ' ');  // the log line stays one line
+  const std::string why = rc == SQLITE_ROW ? "quick check: " + check : kv.value()->LastError();
+  if (rc != SQLITE_ROW && !IsDamage(rc)) return Fail(Concat("SAVE: cannot check '", file.string(), "': ", why));
+  return Salvage(std::move(kv.value()), file, options, why);
+}
+
+Result<std::unique_ptr<SqliteKv>> SqliteKv::OpenFile(const std::filesystem::path& path, Options options,
+                                                     std::string& damage) {
+  std::filesystem::path file = path;
   if (const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) {
     close(fd);  // made for the owner; SQLite fills it
   } else {
     KeepToOwner(file, 0600, "store");
   }
-
   sqlite3* db = nullptr;
   const int rc = sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE | SQLITE_OPEN_CREATE, nullptr);
   if (rc != SQLITE_OK) {
     std::string why = db != nullptr ? sqlite3_errmsg(db) : sqlite3_errstr(rc);
+    if (IsDamage(rc)) damage = why;
     sqlite3_close(db);
-    return Fail(Concat("SAVE: cannot open '", file.string(), "': ", why));
+    return Error{Concat("SAVE: cannot open '", file.string(), "': ", why)};
   }
   // From here the destructor owns the handle.
   std::unique_ptr<SqliteKv> kv(new SqliteKv(db, std::move(file)));
+  kv->options_ = options;
   sqlite3_extended_result_codes(db, 1);
   sqlite3_busy_timeout(db, kBusyTimeoutMs);
 
-  const auto fail = [&kv](std::string_view what) {
-    return Fail(Concat("SAVE: cannot open '", kv->file_.string(), "' (", what, "): ", kv->LastError()));
+  const auto fail = [&kv, &damage](std::string_view what) {
+    if (IsDamage(sqlite3_extended_errcode(kv->db_))) damage = kv->LastError();
+    return Error{Concat("SAVE: cannot open '", kv->file_.string(), "' (", what, "): ", kv->LastError())};
   };
 
   // journal_mode answers with the mode actually in force; some file systems cannot do WAL.
@@ -208,6 +268,7 @@ Result<std::unique_ptr<SqliteKv>> SqliteKv::Open(const std::filesystem::path& da
 }
 
 Result<std::vector<KvRow>> SqliteKv::LoadAll() const {
+  if (db_ == nullptr) return Error{"the file was damaged and could not be salvaged"};
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db_, "SELECT key, type, value FROM kv", -1, &stmt, nullptr) != SQLITE_OK) {
     return Error{LastError()};
@@ -224,6 +285,7 @@ Result<std::vector<KvRow>> SqliteKv::LoadAll() const {
 }
 
 Result<std::vector<QuarantineRow>> SqliteKv::LoadQuarantine() const {
+  if (db_ == nullptr) return Error{"the file was damaged and could not be salvaged"};
   sqlite3_stmt* stmt = nullptr;
   if (sqlite3_prepare_v2(db_, "SELECT key, value, quarantined_at FROM quarantine ORDER BY id", -1, &stmt, nullptr) !=
       SQLITE_OK) {
@@ -240,7 +302,106 @@ Result<std::vector<QuarantineRow>> SqliteKv::LoadQuarantine() const {
   return rows;
 }
 
+void SqliteKv::Abandon() {
+  abandoned_ = true;
+  if (db_ != nullptr) sqlite3_db_config(db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+}
+
+Result<std::unique_ptr<SqliteKv>> SqliteKv::Salvage(std::unique_ptr<SqliteKv> damaged,
+                                                    const std::filesystem::path& file, Options options,
+                                                    const std::string& why) {
+  // What still reads, from the open connection or, when the file would not even open for writing,
+  // from one that only reads.
+  std::map<std::int64_t, KvRow> rows;
+  std::map<std::int64_t, QuarantineRow> quarantined;
+  sqlite3* reader = damaged != nullptr ? damaged->db_ : nullptr;
+  sqlite3* own = nullptr;
+  if (reader == nullptr && sqlite3_open_v2(file.c_str(), &own, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+    reader = own;
+  }
+  if (reader != nullptr) {
+    ReadWhatReads(reader, "SELECT rowid, key, type, value FROM kv ORDER BY rowid",
+                  "SELECT rowid, key, type, value FROM kv ORDER BY rowid DESC", rows, [](sqlite3_stmt* stmt) {
+                    return KvRow{ColumnBytes(stmt, 1), sqlite3_column_int64(stmt, 2), ColumnCell(stmt, 3)};
+                  });
+    ReadWhatReads(reader, "SELECT id, key, value, quarantined_at FROM quarantine ORDER BY id",
+                  "SELECT id, key, value, quarantined_at FROM quarantine ORDER BY id DESC", quarantined,
+                  [](sqlite3_stmt* stmt) {
+                    return QuarantineRow{ColumnBytes(stmt, 1), ColumnBytes(stmt, 2), sqlite3_column_int64(stmt, 3)};
+                  });
+  }
+  sqlite3_close(own);
+  if (damaged != nullptr) {
+    // Closed as found: no checkpoint into the damaged file, its log goes aside with it.
+    sqlite3_db_config(damaged->db_, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+    damaged.reset();
+  }
+
+  // The file goes aside with its write-ahead log, which belongs to it; a fresh file must not
+  // pick the log up.
+  const std::filesystem::path aside = AsideName(file);
+  std::error_code ec;
+  std::filesystem::rename(file, aside, ec);
+  if (ec) return Fail(Concat("SAVE: '", file.string(), "' is damaged (", why, ") and cannot be moved aside: ", ec.message()));
+  for (const char* suffix : {"-wal", "-shm"}) {
+    std::filesystem::path from = file;
+    from += suffix;
+    std::filesystem::path to = aside;
+    to += suffix;
+    if (std::filesystem::exists(from, ec)) std::filesystem::rename(from, to, ec);
+  }
+
+  std::string again;
+  auto fresh = OpenFile(file, options, again);
+  if (!fresh) return Fail(fresh.error());
+  KvBatch batch;
+  std::map<std::string, const KvRow*> byKey;  // a key read twice (a moved row) keeps its last
+  for (const auto& [rowid, row] : rows) byKey[row.key] = &row;
+  std::vector<std::string> blobs;
+  blobs.reserve(byKey.size());
+  for (const auto& [key, row] : byKey) {
+    KvWrite write{key, false, row->type, {}};
+    if (const auto* i = std::get_if<std::int64_t>(&row->value)) write.value = *i;
+    if (const auto* d = std::get_if<double>(&row->value)) write.value = *d;
+    if (const auto* b = std::get_if<std::string>(&row->value)) write.value = std::string_view(*b);
+    batch.writes.push_back(write);
+  }
+  if (options.withQuarantine) {
+    for (auto& [id, row] : quarantined) batch.quarantine.push_back(std::move(row));
+  }
+  if (Status written = fresh.value()->ApplyOnce(batch); !written) {
+    return Fail(Concat("SAVE: '", file.string(), "' was damaged (", why, "); moved aside to '", aside.string(),
+                       "', but the fresh file cannot be written: ", written.error()));
+  }
+  fresh.value()->salvagedFrom_ = aside;
+  LogLine() << "SAVE: '" << file.string() << "' was damaged (" << why << "); it is kept as '" << aside.string()
+            << "' and a fresh file holds the " << byKey.size() << " values that still read";
+  return std::move(fresh.value());
+}
+
 Status SqliteKv::Apply(const KvBatch& batch) {
+  if (abandoned_) return Status::Ok();
+  if (db_ == nullptr) return Error{"the file was damaged and could not be salvaged"};
+  Status status = ApplyOnce(batch);
+  if (status || !IsDamage(failedCode_)) return status;
+  // Damage found at commit: the damaged connection is handed to the salvage, which reads what it
+  // can and closes it; this object then takes over the fresh file's connection.
+  std::unique_ptr<SqliteKv> damaged(new SqliteKv(std::exchange(db_, nullptr), file_));
+  damaged->upsert_ = std::exchange(upsert_, nullptr);
+  damaged->erase_ = std::exchange(erase_, nullptr);
+  damaged->quarantine_ = std::exchange(quarantine_, nullptr);
+  auto fresh = Salvage(std::move(damaged), file_, options_, status.error());
+  if (!fresh) return status;
+  db_ = std::exchange(fresh.value()->db_, nullptr);
+  upsert_ = std::exchange(fresh.value()->upsert_, nullptr);
+  erase_ = std::exchange(fresh.value()->erase_, nullptr);
+  quarantine_ = std::exchange(fresh.value()->quarantine_, nullptr);
+  salvagedFrom_ = fresh.value()->salvagedFrom_;
+  salvagedAtCommit_ = true;
+  return ApplyOnce(batch);
+}
+
+Status SqliteKv::ApplyOnce(const KvBatch& batch) {
   // Runs a bound statement to completion and leaves it ready for the next use.
   const auto run = [this](sqlite3_stmt* stmt, int bindRc) -> Status {
     const int rc = bindRc == SQLITE_OK ? sqlite3_step(stmt) : bindRc;
@@ -280,6 +441,8 @@ Status SqliteKv::Apply(const KvBatch& batch) {
     status = run(upsert_, bind);
   }
   if (status) status = Exec("COMMIT");
+  // The code of the failure, before a rollback replaces it: damage is salvaged by Apply.
+  failedCode_ = status ? SQLITE_OK : sqlite3_extended_errcode(db_);
   // A failed COMMIT may or may not have ended the transaction already.
   if (!status && sqlite3_get_autocommit(db_) == 0) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);

@@ -63,6 +63,11 @@ class SqliteKv {
 
   // Creates dataDir if needed and opens (or creates) dataDir/fileName in WAL mode with
   // synchronous=FULL. Logs one "SAVE: ..." line on failure.
+  //
+  // A file SQLite finds damaged (not a database, a malformed page, a failed quick check) is
+  // salvaged instead of failing: it is moved aside with its journal (kept, never deleted; see
+  // SalvagedFrom), and a fresh file is made holding every row and quarantined value that still
+  // read, with one log line. Damage found at a later commit is salvaged the same way.
   static Result<std::unique_ptr<SqliteKv>> Open(const std::filesystem::path& dataDir, std::string_view fileName,
                                                 Options options);
   ~SqliteKv();
@@ -76,10 +81,29 @@ class SqliteKv {
   // (does not log: the store knows what the batch meant).
   Status Apply(const KvBatch& batch);
 
+  // For a run that is taken as ended at once, as a crash would end it: every later Apply writes
+  // nothing (and reports success), and closing leaves the write-ahead log as it is, so the file is
+  // exactly what the crash left.
+  void Abandon();
+
   const std::filesystem::path& File() const { return file_; }
+
+  // Where the damaged file went, when this run salvaged it (empty otherwise).
+  const std::filesystem::path& SalvagedFrom() const { return salvagedFrom_; }
+  // True once after a commit found the file damaged and salvaged it: rows the damage took are
+  // gone from the fresh file, so the store writes everything it holds again.
+  bool TakeSalvagedAtCommit() { return std::exchange(salvagedAtCommit_, false); }
 
  private:
   SqliteKv(sqlite3* db, std::filesystem::path file);
+  // `damage` receives SQLite's message when the failure is a damaged file.
+  static Result<std::unique_ptr<SqliteKv>> OpenFile(const std::filesystem::path& file, Options options,
+                                                    std::string& damage);
+  // Moves the damaged file aside and opens a fresh one holding the rows that still read.
+  static Result<std::unique_ptr<SqliteKv>> Salvage(std::unique_ptr<SqliteKv> damaged,
+                                                   const std::filesystem::path& file, Options options,
+                                                   const std::string& why);
+  Status ApplyOnce(const KvBatch& batch);
   Status Exec(const char* sql);
   Status Prepare(const char* sql, sqlite3_stmt** stmt);
   std::string LastError() const;
@@ -89,6 +113,11 @@ class SqliteKv {
   sqlite3_stmt* upsert_ = nullptr;
   sqlite3_stmt* erase_ = nullptr;
   sqlite3_stmt* quarantine_ = nullptr;
+  Options options_;
+  bool abandoned_ = false;
+  std::filesystem::path salvagedFrom_;
+  bool salvagedAtCommit_ = false;
+  int failedCode_ = 0;  // SQLite's code for the last failed ApplyOnce
 };
 
 // The in-memory side both stores keep: what reads see, and which keys differ from the file.
@@ -116,6 +145,10 @@ class PendingKv {
     values_.clear();
     dirty_.clear();
     clearAll_ = true;
+  }
+  // Every visible value is to be written again (the file lost rows to damage).
+  void MarkAllDirty() {
+    for (const auto& entry : values_) dirty_.insert(entry.first);
   }
 
   std::vector<std::string> Keys() const {

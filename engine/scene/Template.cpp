@@ -39,7 +39,8 @@ void MergeComponents(JsonValue& base, const JsonValue& over, JsonAllocator& allo
     rapidjson::SizeType matchIndex = 0;
     int count = 0;
     for (rapidjson::SizeType i = 0; i < base.Size(); ++i) {
-      if (StringOr(base[i], "type") == type && count++ == occurrence) {
+      // A base entry that is not an object is left for the builder to report, never merged into.
+      if (base[i].IsObject() && StringOr(base[i], "type") == type && count++ == occurrence) {
         match = &base[i];
         matchIndex = i;
         break;

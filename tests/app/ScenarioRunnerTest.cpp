@@ -103,6 +103,39 @@ TEST_F(ScenarioRunnerTest, KillLosesWhatWasNotSavedAndKeepsWhatWas) {
   EXPECT_EQ(engine::ToJsonString(*lines[3]), R"({"step":4,"do":"dump","plain":{"Saved":3}})");
 }
 
+// Counts the engines torn down: one per game.
+struct TornDown : engine::EngineModule {
+  explicit TornDown(engine::Engine& /*engine*/) {}
+  ~TornDown() override { ++count; }
+  static inline int count = 0;
+};
+
+// Killed games were kept whole until the process ended (4.5 GB over 200 kills); now each is torn
+// down at once, and what it saves while going still never reaches the files.
+TEST_F(ScenarioRunnerTest, KilledGamesAreFreedWithoutWritingAnything) {
+  options.dataDir = data.Path();
+  TornDown::count = 0;
+  std::vector<int> tornDownBefore;  // at each game's start
+  options.onGameCreated = [&tornDownBefore](Game& game) {
+    tornDownBefore.push_back(TornDown::count);
+    game.GetEngine().Module<TornDown>();
+    game.GetEngine().Scenes().Registry().Register<Announcer>("Announcer");
+    // Saved only when the game is closed in order: a crash loses it.
+    game.GetEngine().AddApplicationListener([&game](engine::ApplicationEvent event) {
+      if (event != engine::ApplicationEvent::Quit) return;
+      game.Plain().SetInt("SavedOnClose", 1);
+      (void)game.Plain().Save();
+    });
+  };
+  std::string steps;
+  for (int i = 0; i < 20; ++i) steps += R"({"do": "kill"}, )";
+  auto lines = Run(R"({"steps": [{"do": "start"}, )" + steps + R"({"do": "dump", "what": "plain"}]})");
+  ASSERT_EQ(lines.size(), 22u);
+  ASSERT_EQ(tornDownBefore.size(), 21u);
+  EXPECT_EQ(tornDownBefore.back(), 20) << "every killed game is gone when the next one starts";
+  EXPECT_EQ(engine::ToJsonString(*lines.back()), R"({"step":22,"do":"dump","plain":{}})");
+}
+
 TEST_F(ScenarioRunnerTest, UntilAdvancesToTheLogLineAndTimesOut) {
   auto lines = Run(R"({"fixedDt": 0.02, "steps": [
       {"do": "load", "scene": "Small"},
@@ -152,12 +185,36 @@ TEST_F(ScenarioRunnerTest, BadStepsAndFilesFailWithAnErrorLine) {
        R"({"step":1,"error":"\"store\" must be \"plain\" or \"secure\""})"},
       {"missing scene", R"({"steps": [{"do": "load", "scene": "Attic"}]})",
        R"({"step":1,"error":"TEMPLATE: no file 'scenes/Attic.json' for scene 'Attic'"})"},
-      {"touch without a point", R"({"steps": [{"do": "tap"}]})", R"({"step":1,"error":"\"at\" must be [x, y]"})"},
+      {"touch without a point", R"({"steps": [{"do": "tap"}]})",
+       R"({"step":1,"error":"\"at\" must be [x, y], each from -1000000 to 1000000"})"},
       {"bad space", R"({"steps": [{"do": "tap", "at": [0, 0], "space": "moon"}]})",
        R"({"step":1,"error":"\"space\" must be \"world\" or \"screen\""})"},
       {"not json", "{", R"({"step":0,"error":"scenario: invalid JSON at line 1, column 2: Missing a name for object member."})"},
       {"bad header", R"({"fixedDt": 0, "steps": []})",
-       R"({"step":0,"error":"scenario: \"fixedDt\" must be a number of seconds above 0 and at most 1"})"},
+       R"({"step":0,"error":"scenario: \"fixedDt\" must be a number of seconds from 0.001 to 1"})"},
+      // Out-of-range numbers hung the runner, ran nothing without a word, or aborted it.
+      {"tiny fixed step", R"({"fixedDt": 1e-300, "steps": []})",
+       R"({"step":0,"error":"scenario: \"fixedDt\" must be a number of seconds from 0.001 to 1"})"},
+      {"huge fixed step", R"({"fixedDt": 2, "steps": []})",
+       R"({"step":0,"error":"scenario: \"fixedDt\" must be a number of seconds from 0.001 to 1"})"},
+      {"huge screen", R"({"screen": [100000, 720], "steps": []})",
+       R"({"step":0,"error":"scenario: \"screen\" must be [width, height] in pixels, each from 1 to 4096"})"},
+      {"huge wait", R"({"steps": [{"do": "wait", "seconds": 1e300}]})",
+       R"({"step":1,"error":"\"seconds\" must be at most 86400"})"},
+      {"wait of too many frames", R"({"fixedDt": 0.001, "steps": [{"do": "wait", "seconds": 86400}]})",
+       R"({"step":1,"error":"\"seconds\" of 86400 s at this fixedDt is more than the 6000000 frames one step may run"})"},
+      {"huge frame count", R"({"steps": [{"do": "frames", "count": 1000000000000}]})",
+       R"({"step":1,"error":"\"count\" must be an integer from 0 to 6000000"})"},
+      {"huge until", R"({"steps": [{"do": "until", "log": "x", "seconds": 1e300}]})",
+       R"({"step":1,"error":"\"seconds\" must be at most 86400"})"},
+      {"huge touch time", R"({"steps": [{"do": "tap", "at": [0, 0], "seconds": 1e300}]})",
+       R"({"step":1,"error":"\"seconds\" must be at most 60"})"},
+      {"huge hold", R"({"steps": [{"do": "drag", "from": [0, 0], "to": [1, 1], "hold": 61}]})",
+       R"({"step":1,"error":"\"hold\" must be at most 60"})"},
+      {"far point", R"({"steps": [{"do": "tap", "at": [1e300, 0]}]})",
+       R"({"step":1,"error":"\"at\" must be [x, y], each from -1000000 to 1000000"})"},
+      {"float out of range", R"({"steps": [{"do": "setPlain", "key": "A", "float": 1e300}]})",
+       R"({"step":1,"error":"\"float\" must be a number within the range of a 32-bit float"})"},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -353,12 +353,6 @@ TEST(PlainStore, OpenFailsWithAClearErrorWhenTheFileCannotBeUsed) {
          return root;
        },
        "cannot open"},
-      {"plain.db is not a database",
-       [](const std::filesystem::path& root) {
-         EXPECT_TRUE(savetest::WriteFile(root / "plain.db", std::string(8192, 'z')));
-         return root;
-       },
-       "not a database"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -371,11 +365,6 @@ TEST(PlainStore, OpenFailsWithAClearErrorWhenTheFileCannotBeUsed) {
     EXPECT_NE(store.error().find(c.expected), std::string::npos) << store.error();
     EXPECT_EQ(log.Lines(), std::vector<std::string>{store.error()});
   }
-  // Nothing was "repaired" by overwriting the bad file.
-  TempDir tmp;
-  EXPECT_TRUE(savetest::WriteFile(tmp.Path() / "plain.db", std::string(8192, 'z')));
-  EXPECT_FALSE(PlainStore::Open(tmp.Path()).ok());
-  EXPECT_EQ(savetest::ReadFile(tmp.Path() / "plain.db"), std::string(8192, 'z'));
 }
 
 TEST(PlainStore, RowsThisBuildCannotReadAreSkippedWithOneLineEach) {

@@ -185,6 +185,9 @@ TEST_F(TemplateTest, LoaderErrorsNameTheFileAndThePlace) {
        "TEMPLATE: templates/T.json: a component of node 'T' must be an object, not number"},
       {"override with a component that is not an object", R"({"extends": "Base", "root": {"components": [1]}})",
        "TEMPLATE: templates/T.json: a component of node 'B' must be an object, not number"},
+      // Merging onto a base whose component list holds a number crashed the loader.
+      {"override of a base with a component that is not an object", R"({"extends": "BadBase", "root": {"components": [{"a": 1}]}})",
+       "TEMPLATE: templates/T.json: a component of node 'X' must be an object, not number (and 1 more)"},
       {"bad node member", R"({"root": {"name": "T", "layer": 40}})",
        "TEMPLATE: templates/T.json: 'layer' of node 'T' must be an integer from 0 to 31"},
       {"unknown node member", R"({"root": {"name": "T", "postion": [1, 2]}})",
@@ -198,6 +201,7 @@ TEST_F(TemplateTest, LoaderErrorsNameTheFileAndThePlace) {
       {"cycle", R"({"extends": "T", "root": {}})", "TEMPLATE: templates refer to each other in a cycle: T -> T (extended by templates/T.json)"},
   };
   dir.Write("templates/Base.json", R"({"root": {"name": "B", "components": [{"type": "Holder"}], "children": [{"name": "C"}]}})");
+  dir.Write("templates/BadBase.json", R"({"root": {"name": "X", "components": [8, {"type": "Holder"}]}})");
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     dir.Write("templates/T.json", c.file);
