@@ -55,13 +55,23 @@ void SDKManager::SeedRooms() {
   engine::SecureStore& secure = prefs->Secure();
   // An encrypted store that lives in memory this run starts empty: its rooms start from their
   // seeds, and its failing save leaves the flag as it was.
-  if (plain.HasKey("FirstLoad") && !secure.IsInMemory()) return;
+  if (plain.HasKey("FirstLoad") && !secure.IsInMemory()) {
+    // Seeded once already; a new encrypted store (lost, or salvaged empty) lacks rooms the player
+    // has never been without: those are seeded again. A room whose value does not open is kept.
+    bool lacking = false;
+    for (int i = 1; i <= kRoomCount; ++i) {
+      const std::string room = engine::Concat("GameRoom", i);
+      lacking = lacking || (!secure.HasKey(room) && !secure.IsUnreadable(room));
+    }
+    if (!lacking) return;
+    engine::LogLine() << "WORLD: the encrypted store lacks rooms that were seeded before; they are seeded again";
+  }
   // The flag is set only once every room is stored, and a room already stored by a run that
   // stopped half-way is kept: a crash at any point leaves the seeding to be finished next time.
   bool complete = true;
   for (int i = 1; i <= kRoomCount; ++i) {
     const std::string room = engine::Concat("GameRoom", i);
-    if (secure.HasKey(room)) continue;
+    if (secure.HasKey(room) || secure.IsUnreadable(room)) continue;
     const std::string asset = engine::Concat("Data/", room);
     const std::optional<std::string> text = ReadTextAsset(GetEngine(), asset);
     if (!text) {

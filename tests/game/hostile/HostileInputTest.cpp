@@ -394,6 +394,8 @@ TEST_P(HostileInputTest, OpensAPlayableRoomAndKeepsTheBadDataAside) {
     assets.Write(engine::Concat("Data/GameRoom", i, ".json"), SeedHouse().Records().ToJson());
   Plain().SetInt("FirstLoad", 1);
   ASSERT_TRUE(Plain().Save().ok());
+  // A house seeded before: the other rooms are stored too.
+  for (int i = 2; i <= 4; ++i) Secure().SetString(engine::Concat("GameRoom", i), SeedHouse().Records().ToJson());
   StoreText(StoredHouse().Records().ToJson());
   int loadDone = 0;
   int notified = 0;

@@ -94,6 +94,23 @@ TEST_F(SDKManagerTest, SeedingFinishesWhatAnInterruptedFirstRunLeft) {
   EXPECT_EQ(CommittedFlag("FirstLoad"), 1);
 }
 
+TEST_F(SDKManagerTest, ANewEncryptedStoreAfterTheFirstRunIsSeededAgain) {
+  // secure.db lost (or salvaged empty) while the plain store says the rooms were seeded: every
+  // room would open empty for good.
+  StartEngineWithSdk();
+  Secure().SetString("GameRoom2", "played");
+  ASSERT_TRUE(Secure().Save().ok());
+  for (const char* room : {"GameRoom1", "GameRoom3", "GameRoom4"}) Secure().DeleteKey(room);
+  ASSERT_TRUE(Secure().Save().ok());
+  engine::LogCapture log;
+  StartEngineWithSdk();
+  EXPECT_TRUE(log.Contains("WORLD: the encrypted store lacks rooms that were seeded before; they are seeded again"));
+  EXPECT_EQ(Committed("GameRoom1"), seeds[1]);
+  EXPECT_EQ(Committed("GameRoom2"), "played") << "what is there is kept";
+  EXPECT_EQ(Committed("GameRoom4"), seeds[4]);
+  EXPECT_EQ(CommittedFlag("FirstLoad"), 1);
+}
+
 TEST_F(SDKManagerTest, AMissingSeedLeavesTheFlagForALaterStart) {
   std::filesystem::remove(assets.Path() / "Data/GameRoom3.json");
   engine::LogCapture log;
