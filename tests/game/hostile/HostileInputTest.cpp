@@ -480,6 +480,9 @@ const Row kRows[] = {
      "WORLD: GameRoom1: invalid JSON at line 1, column 2: Invalid value.; the room opens from its seed and its "
      "stored text is kept until the room changes",
      Opens::Seed, Kept::StoredText, nullptr},
+    {"RoomTextNestedAMillionDeep", [](HostileInputTest& t) { t.StoreText(std::string(1'000'000, '[')); },
+     "Nested deeper than 128 levels.; the room opens from its seed and its stored text is kept until the room changes",
+     Opens::Seed, Kept::StoredText, nullptr},
     {"RoomTextCutOffInsideARecord",
      [](HostileInputTest& t) {
        const std::string whole = StoredHouse().Records().ToJson();
