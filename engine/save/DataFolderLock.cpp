@@ -31,7 +31,10 @@ std::string HolderOf(int fd) {
 
 Result<std::unique_ptr<DataFolderLock>> DataFolderLock::Acquire(const std::filesystem::path& dataDir) {
   std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
+  // A data folder made here is the owner's only, as the stores make it.
+  if (!std::filesystem::exists(dataDir, ec) && std::filesystem::create_directories(dataDir, ec)) {
+    std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, ec);
+  }
   const std::filesystem::path file = dataDir / kFileName;
   const int fd = open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
   if (fd < 0) {

@@ -34,7 +34,10 @@ bool SaveDiagnostics::Keeps(std::string_view line) {
 
 std::unique_ptr<SaveDiagnostics> SaveDiagnostics::Start(const std::filesystem::path& dataDir, std::size_t cap) {
   std::error_code ec;
-  std::filesystem::create_directories(dataDir, ec);
+  // A data folder made here is the owner's only, as the stores make it.
+  if (!std::filesystem::exists(dataDir, ec) && std::filesystem::create_directories(dataDir, ec)) {
+    std::filesystem::permissions(dataDir, std::filesystem::perms::owner_all, ec);
+  }
   const std::filesystem::path file = dataDir / kFileName;
   const int fd = OpenForAppend(file);
   if (fd < 0) return nullptr;
