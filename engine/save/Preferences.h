@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <memory>
 
@@ -16,7 +17,18 @@ namespace engine {
 // `engine.Module<Preferences>().Plain()`. Opened once at start-up on the data folder.
 class Preferences final : public EngineModule {
  public:
-  explicit Preferences(Engine& /*engine*/) {}
+  // The plain store keeps changes nobody saved yet (a look, a setting) until the game goes to the
+  // background or closes, and writes them then, as a phone's preferences do.
+  explicit Preferences(Engine& engine) : engine_(engine) {
+    listener_ = engine_.AddApplicationListener([this](ApplicationEvent event) {
+      if ((event == ApplicationEvent::Pause || event == ApplicationEvent::Quit) && plain_ != nullptr) {
+        (void)plain_->Save();  // a failure logs itself and keeps the changes
+      }
+    });
+  }
+  ~Preferences() override { engine_.RemoveApplicationListener(listener_); }
+  Preferences(const Preferences&) = delete;
+  Preferences& operator=(const Preferences&) = delete;
 
   // Fails only when the plain store cannot be opened. An encrypted store whose file or key cannot
   // be used (a key file of the wrong length, a lost key) is replaced by one in memory for the run,
@@ -60,6 +72,8 @@ class Preferences final : public EngineModule {
   const std::filesystem::path& DataDir() const { return dataDir_; }
 
  private:
+  Engine& engine_;
+  std::uint64_t listener_ = 0;
   std::unique_ptr<SaveDiagnostics> diagnostics_;  // first member, gone last: it hears the stores close
   std::unique_ptr<PlainStore> plain_;
   std::unique_ptr<SecureStore> secure_;

@@ -22,24 +22,48 @@ std::string LookLine(const SkeletonSkinHandle& look) {
   return line;
 }
 
+// The game on a data folder, opened on the gallery with the skeleton and atlases the build made,
+// its figures dressed.
+class GalleryGame {
+ public:
+  explicit GalleryGame(const testsupport::TempDir& data) {
+    GameOptions options;
+    options.assetDir = testsupport::SourceAssets();
+    options.builtAssetDir = PLUMVALE_BUILT_ASSETS;
+    options.dataDir = data.Path();
+    options.secureKeyHex = std::string(64, 'e');
+    options.firstScene = "CharacterGallery";
+    auto made = Game::Create(options);
+    if (!made) {
+      ADD_FAILURE() << made.error();
+      return;
+    }
+    game_ = std::move(*made);
+    if (auto started = game_->Start(); !started) ADD_FAILURE() << started.error();
+    for (int frame = 0; frame < 120 && (gallery_ == nullptr || !gallery_->IsDressed()); ++frame) {
+      game_->Frame();
+      gallery_ = game_->GetEngine().ActiveScene()->FindComponent<CharacterGallery>();
+    }
+  }
+  CharacterGallery* Gallery() const { return gallery_ != nullptr && gallery_->IsDressed() ? gallery_ : nullptr; }
+  SkeletonSkinHandle* Figure(std::size_t i) const {
+    engine::Node* node = gallery_ == nullptr ? nullptr : gallery_->node().GetChild(i);
+    return node == nullptr ? nullptr : node->GetComponent<SkeletonSkinHandle>();
+  }
+  void Frames(int count) {
+    for (int i = 0; i < count; ++i) game_->Frame();
+  }
+
+ private:
+  std::unique_ptr<Game> game_;
+  CharacterGallery* gallery_ = nullptr;
+};
+
 TEST(CharacterGallery, ShowsTwelveDifferentCharactersEachMoving) {
   testsupport::TempDir data;
-  GameOptions options;
-  options.assetDir = testsupport::SourceAssets();
-  options.builtAssetDir = PLUMVALE_BUILT_ASSETS;
-  options.dataDir = data.Path();
-  options.secureKeyHex = std::string(64, 'e');
-  options.firstScene = "CharacterGallery";
-  auto game = Game::Create(options);
-  ASSERT_TRUE(game.ok()) << game.error();
-  ASSERT_TRUE((*game)->Start().ok());
-  const CharacterGallery* gallery = nullptr;
-  for (int frame = 0; frame < 120 && (gallery == nullptr || !gallery->IsDressed()); ++frame) {
-    (*game)->Frame();
-    gallery = (*game)->GetEngine().ActiveScene()->FindComponent<CharacterGallery>();
-  }
-  ASSERT_NE(gallery, nullptr);
-  ASSERT_TRUE(gallery->IsDressed()) << "the figures never got their looks";
+  GalleryGame game(data);
+  const CharacterGallery* gallery = game.Gallery();
+  ASSERT_NE(gallery, nullptr) << "the figures never got their looks";
 
   std::set<std::string> looks;
   std::set<std::string> animations;
@@ -59,6 +83,29 @@ TEST(CharacterGallery, ShowsTwelveDifferentCharactersEachMoving) {
   EXPECT_EQ(looks.size(), 12u) << "every character looks different";
   EXPECT_EQ(animations.size(), 12u) << "and each moves differently";
   EXPECT_EQ(animations.count(""), 0u);
+}
+
+TEST(CharacterGallery, ASavedLookIsThereAfterTheGameIsClosedAndOpened) {
+  testsupport::TempDir data;
+  std::string saved;
+  {
+    GalleryGame first(data);
+    SkeletonSkinHandle* look = first.Figure(0);
+    ASSERT_NE(look, nullptr);
+    // A look the gallery's own seed does not give its first figure.
+    for (int i = 0; i < 3; ++i) look->SetRandomSkin();
+    look->SetCharacterSize(2);
+    first.Frames(60);
+    look->SaveCurrentSkin(3);
+    saved = LookLine(*look) + std::to_string(look->currentSize);
+  }  // the game closes as a player closes it
+  GalleryGame second(data);
+  SkeletonSkinHandle* look = second.Figure(0);
+  ASSERT_NE(look, nullptr);
+  ASSERT_NE(LookLine(*look) + std::to_string(look->currentSize), saved)
+      << "the test needs a look the seed does not make";
+  look->LoadSlotSkin(3);
+  EXPECT_EQ(LookLine(*look) + std::to_string(look->currentSize), saved);
 }
 
 }  // namespace
