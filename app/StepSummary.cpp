@@ -1,6 +1,7 @@
 #include "app/StepSummary.h"
 
 #include <sstream>
+#include <utility>
 
 namespace {
 
@@ -32,10 +33,11 @@ std::string DumpResult(const std::string& what, const engine::JsonValue* result)
     return "the game shows \"" + Member(*result, "scene") + "\"" +
            (Member(*result, "loaded") == "yes" ? ", with everything in place" : "");
   }
-  const char* arrays[] = {"objects", "ui", "log"};
-  for (const char* name : arrays) {
+  const std::pair<const char*, const char*> arrays[] = {
+      {"objects", "things"}, {"ui", "interface elements"}, {"log", "log lines"}};
+  for (const auto& [name, words] : arrays) {
     const engine::JsonValue* list = engine::JsonMember(*result, name);
-    if (list != nullptr && list->IsArray()) return std::to_string(list->Size()) + " " + name;
+    if (list != nullptr && list->IsArray()) return std::to_string(list->Size()) + " " + words;
   }
   return {};
 }

@@ -322,6 +322,10 @@ engine::Status BuildLoadingScene(engine::Scene& scene) {
 
 // --- the interface of every room ---
 
+// The room's buttons keep to the left and right edges (20 px in), so the wide band between them
+// stays the wall a finger drags to walk along the house.
+constexpr float kEdge = 20.0f + kRoundButton * 0.5f;
+
 void AddRoomInterface(engine::Scene& scene) {
   Node* root = scene.CreateNode("Canvas");
   root->AddComponent<engine::Canvas>()->SetSortOrder(10);
@@ -329,14 +333,14 @@ void AddRoomInterface(engine::Scene& scene) {
   engine::Engine* eng = &scene.GetEngine();
   Node* roomUI = AddFullScreen(*root, "RoomUI");
   roomUI->AddComponent<engine::CanvasGroup>();
-  AddRoundButton(*roomUI, "ButtonBack", {0.0f, 1.0f}, {90.0f, -90.0f}, kRoundButton, "ButtonBack", "", [eng] {
+  AddRoundButton(*roomUI, "ButtonBack", {0.0f, 1.0f}, {kEdge, -kEdge}, kRoundButton, "ButtonBack", "", [eng] {
     if (TransitionGate* gate = TransitionGate::OpenIn(*eng)) {
       gate->SetNextScene(std::string(scene_keys::kSelectMap));
       gate->ShowInterstitial(InterstitialType::Back);
     }
   });
   engine::Handle<LoadSceneButton> load(root->GetComponent<LoadSceneButton>());
-  AddRoundButton(*roomUI, "ButtonCustomize", {1.0f, 1.0f}, {-90.0f, -90.0f}, kRoundButton, "ButtonRound",
+  AddRoundButton(*roomUI, "ButtonCustomize", {1.0f, 1.0f}, {-kEdge, -kEdge}, kRoundButton, "ButtonRound",
                  "IconHanger",
                  [load] {
                    if (LoadSceneButton* l = load.Get()) {
@@ -345,12 +349,12 @@ void AddRoomInterface(engine::Scene& scene) {
                    }
                  }, 0.05f);
   Node* contactsNote = AddSoonNote(*root, "ContactsNote", "Friends to invite\ncome soon.");
-  AddRoundButton(*roomUI, "ButtonContacts", {1.0f, 1.0f}, {-220.0f, -90.0f}, kRoundButton, "ButtonRoundCoral",
+  AddRoundButton(*roomUI, "ButtonContacts", {1.0f, 1.0f}, {-kEdge, -kEdge - 130.0f}, kRoundButton, "ButtonRoundCoral",
                  "IconHome", ShowNode(contactsNote), 0.1f);
 
-  engine::Button* hide = AddRoundButton(*root, "ButtonHideUI", {1.0f, 0.0f}, {-90.0f, 90.0f}, kRoundButton,
+  engine::Button* hide = AddRoundButton(*root, "ButtonHideUI", {0.0f, 1.0f}, {kEdge, -kEdge - 130.0f}, kRoundButton,
                                         "ButtonRound", "IconCamera", {}, 0.15f);
-  Node* state = AddElement(hide->node(), "State", {0.0f, 0.5f}, {-120.0f, 0.0f}, {200.0f, 36.0f});
+  Node* state = AddElement(hide->node(), "State", {1.0f, 0.5f}, {120.0f, 0.0f}, {200.0f, 36.0f});
   engine::Text* stateText = AddText(*state, "", 26.0f, kInk);
   auto* control = hide->node().AddComponent<ControlUI>();
   control->txtHide = engine::Handle<engine::Text>(stateText);
@@ -420,7 +424,6 @@ void BuildRunLong(engine::Engine& eng) {
   auto* click = bgmRoot->CreateChild("SFX")->AddComponent<engine::AudioSource>();
   bgm->sfx = engine::Handle<engine::AudioSource>(click);
   bgm->clickClip = engine::AssetRef{kClick};
-  bgm->SetMusicTrack(kMusicTitle);
   roots.push_back(std::move(bgmRoot));
 
   auto soundRoot = std::make_unique<Node>("SoundManager");
@@ -501,7 +504,10 @@ void InstallSceneFlow(engine::Engine& eng) {
   scenes.AddLoadedListener([engine](engine::Scene& scene) {
     const bool room = scene_keys::IsRoom(scene.Name());
     if (room) AddRoomInterface(scene);
-    if (InstanceBgm* bgm = InstanceBgm::OpenIn(*engine)) bgm->SetMusicTrack(room ? kMusicRooms : kMusicTitle);
+    // Scenes that are not the game's own (the engine's demos, tests' rooms) play no music.
+    if (InstanceBgm* bgm = InstanceBgm::OpenIn(*engine)) {
+      bgm->SetMusicTrack(room ? kMusicRooms : scene_keys::IsKnownScene(scene.Name()) ? kMusicTitle : "");
+    }
     // A change that ran without the overlay is over once its scene is open.
     InstanceLoading* loading = InstanceLoading::OpenIn(*engine);
     const Loading_Control* overlay = loading != nullptr ? loading->loading.Get() : nullptr;

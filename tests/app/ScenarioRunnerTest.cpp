@@ -83,8 +83,8 @@ TEST_F(ScenarioRunnerTest, StoresSurviveARestartAndPrintTheirValues) {
   EXPECT_EQ(engine::ToJsonString(*lines[0]), R"({"step":1,"do":"load"})");
   EXPECT_EQ(engine::ToJsonString(*lines[7]), R"({"step":8,"do":"dump","plain":{"SceneStay":"GameRoom2","Sound":1}})");
   EXPECT_EQ(engine::ToJsonString(*lines[8]), R"({"step":9,"do":"dump","secure":{"GameRoom1":"{}"}})");
-  // A restart starts the game at its first scene.
-  EXPECT_EQ(engine::ToJsonString(*lines[9]), R"({"step":10,"do":"dump","scene":"GameRoom1","loaded":false})");
+  // A restart starts the game at its first scene: the title.
+  EXPECT_EQ(engine::ToJsonString(*lines[9]), R"({"step":10,"do":"dump","scene":"Home","loaded":false})");
 }
 
 TEST_F(ScenarioRunnerTest, KillLosesWhatWasNotSavedAndKeepsWhatWas) {
