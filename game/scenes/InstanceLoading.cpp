@@ -22,6 +22,8 @@ constexpr double kFirstFillWait = 0.25;
 constexpr double kAutomaticEndWait = 0.5;
 constexpr double kRatingCheckDelay = 3.0;
 constexpr double kNoRatingBefore = 10.0;  // seconds of real time since the game started
+constexpr float kFigureRest = 60.0f;      // reference pixels above the middle
+constexpr float kFigureHop = 18.0f;
 
 }  // namespace
 
@@ -63,6 +65,15 @@ void Loading_Control::OnEnable() {
 }
 
 void Loading_Control::Update() {
+  // The figure hops along while the ground scrolls under it.
+  if (engine::Graphic* figure = skeletonRenderer.Get()) {
+    if (auto* place = figure->node().GetComponent<engine::RectTransform>()) {
+      hop_ += engine::CurrentTime().deltaTime;
+      glm::vec2 at = place->AnchoredPosition();
+      at.y = kFigureRest + kFigureHop * std::abs(std::sin(hop_ * 6.0f));
+      place->SetAnchoredPosition(at);
+    }
+  }
   offsetBG += backgroundScrollSpeed * engine::CurrentTime().deltaTime;
   offsetBG -= std::floor(offsetBG);  // one tile width scrolled looks like none
   if (engine::RectTransform* strip = bg.Get()) {

@@ -91,6 +91,7 @@ class Loading_Control : public engine::Component {
   engine::Engine& GetEngine() const;
 
   bool running_ = false;
+  float hop_ = 0.0f;
 };
 
 // The run-long owner of the overlay, the version text, the event channel and the rating check. It

@@ -186,7 +186,7 @@ engine::Status BuildHome(engine::Scene& scene) {
 
   Node* defaultBG = AddFullScreen(*root, "DefaultBG");
   AddImage(*defaultBG, "", kSkyPale);
-  Node* hills = AddElement(*defaultBG, "Hills", {0.5f, 0.0f}, {0.0f, 0.0f}, {1600.0f, 220.0f});
+  Node* hills = AddElement(*defaultBG, "Hills", {0.5f, 0.0f}, {0.0f, -40.0f}, {1600.0f, 260.0f});
   RectTransform::Ensure(*hills).SetPivot({0.5f, 0.0f});
   AddImage(*hills, "Panel", kLeaf, engine::UiImageType::Sliced)->SetBorder({24.0f, 24.0f}, {24.0f, 24.0f});
   Node* tetBG = AddFullScreen(*root, "TetBG");
@@ -196,8 +196,11 @@ engine::Status BuildHome(engine::Scene& scene) {
   home->defaultBG = engine::Handle<Node>(defaultBG);
   home->tetBG = engine::Handle<Node>(tetBG);
 
-  Node* title = AddElement(*root, "Title", {0.5f, 1.0f}, {0.0f, -150.0f}, {900.0f, 170.0f});
+  Node* title = AddElement(*root, "Title", {0.5f, 1.0f}, {60.0f, -150.0f}, {760.0f, 170.0f});
   AddText(*title, "Plumvale", 128.0f, Color{0.557f, 0.353f, 0.608f, 1.0f});
+  Node* plum = AddElement(*root, "TitlePlum", {0.5f, 1.0f}, {-400.0f, -150.0f}, {150.0f, 165.0f});
+  AddImage(*plum, "LoadingFigure", kWhite)->SetRaycastTarget(false);
+  plum->AddComponent<UIPopInOut>()->delay = 0.3f;
 
   AddRoundButton(*root, "ButtonPlay", {0.5f, 0.5f}, {0.0f, -40.0f}, kPlayButton, "ButtonRoundGreen", "IconPlay",
                  [load] {
@@ -381,7 +384,7 @@ void BuildOverlay(Node& owner, InstanceLoading& instance) {
   AddImage(*sky, "", kSky);
   // A strip of two tiles of soft hills that scrolls sideways one tile at a time.
   Node* strip = AddElement(*overlay, "BG", {0.0f, 0.0f}, {0.0f, 0.0f}, {2560.0f * 2.0f, 260.0f});
-  RectTransform::Ensure(*strip).SetAnchoredPosition({0.0f, 0.0f});
+  RectTransform::Ensure(*strip).SetAnchoredPosition({0.0f, -40.0f});
   RectTransform::Ensure(*strip).SetPivot({0.0f, 0.0f});
   for (int i = 0; i < 8; ++i) {
     Node* hill = AddElement(*strip, "Hill" + std::to_string(i), {0.0f, 0.0f},
