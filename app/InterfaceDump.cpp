@@ -87,7 +87,7 @@ std::optional<InterfaceEntry> FindTapTarget(const std::vector<InterfaceEntry>& e
     if (!e.visible || !e.interactable) continue;
     const bool endsWith = e.path.size() >= suffix.size() &&
                           e.path.compare(e.path.size() - suffix.size(), suffix.size(), suffix) == 0;
-    if (e.name == what || endsWith) return e;
+    if (e.name == what || e.path == what || endsWith) return e;
   }
   return std::nullopt;
 }

@@ -26,5 +26,6 @@ struct InterfaceEntry {
 
 std::vector<InterfaceEntry> ListInterface(engine::Engine& engine);
 void WriteInterfaceDump(const std::vector<InterfaceEntry>& entries, engine::JsonWriter& w);
-// The first visible, interactable entry whose name is `what` or whose path ends with "/" + `what`.
+// The first visible, interactable entry whose name is `what`, or whose path is `what` or ends with
+// "/" + `what`.
 std::optional<InterfaceEntry> FindTapTarget(const std::vector<InterfaceEntry>& entries, std::string_view what);
