@@ -10,7 +10,8 @@
 namespace {
 
 std::string FirstText(const engine::Node& node) {
-  if (const auto* own = node.GetComponent<engine::Text>(); own != nullptr && !own->GetText().empty()) return own->GetText();
+  if (const auto* own = node.GetComponent<engine::Text>(); own != nullptr && !own->GetText().empty())
+    return own->GetText();
   for (const engine::Text* text : node.GetComponentsInChildren<engine::Text>()) {
     if (!text->GetText().empty()) return text->GetText();
   }
@@ -42,10 +43,10 @@ std::vector<InterfaceEntry> ListInterface(engine::Engine& engine) {
       const engine::UiRect rect = element.rect->ScreenRect();
       entry.min = rect.min;
       entry.size = rect.Size();
-      entry.visible = element.node->ActiveInHierarchy() && element.alpha > 0.01f && entry.size.x >= 1.0f &&
-                      entry.size.y >= 1.0f;
-      entry.interactable = button != nullptr && button->IsInteractable() && element.interactable &&
-                           element.blocksRaycasts;
+      entry.visible =
+          element.node->ActiveInHierarchy() && element.alpha > 0.01f && entry.size.x >= 1.0f && entry.size.y >= 1.0f;
+      entry.interactable =
+          button != nullptr && button->IsInteractable() && element.interactable && element.blocksRaycasts;
       out.push_back(std::move(entry));
     }
   }
@@ -85,8 +86,8 @@ std::optional<InterfaceEntry> FindTapTarget(const std::vector<InterfaceEntry>& e
   const std::string suffix = "/" + std::string(what);
   for (const InterfaceEntry& e : entries) {
     if (!e.visible || !e.interactable) continue;
-    const bool endsWith = e.path.size() >= suffix.size() &&
-                          e.path.compare(e.path.size() - suffix.size(), suffix.size(), suffix) == 0;
+    const bool endsWith =
+        e.path.size() >= suffix.size() && e.path.compare(e.path.size() - suffix.size(), suffix.size(), suffix) == 0;
     if (e.name == what || e.path == what || endsWith) return e;
   }
   return std::nullopt;

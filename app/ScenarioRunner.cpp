@@ -7,6 +7,8 @@
 #include <sstream>
 #include <vector>
 
+#include "app/InterfaceDump.h"
+#include "app/StepSummary.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Format.h"
 #include "engine/core/Json.h"
@@ -16,8 +18,6 @@
 #include "engine/render/Renderer.h"
 #include "engine/save/PlainStore.h"
 #include "engine/save/SecureStore.h"
-#include "app/InterfaceDump.h"
-#include "app/StepSummary.h"
 #include "game/Game.h"
 #include "game/world/WorldDump.h"
 
@@ -262,7 +262,8 @@ class Runner {
       if (!path) return Error{path.error()};
       if (path->empty()) return Error{"\"path\" must name a file"};
       if (!options_.screenshotDir.empty()) {
-        return engine::WriteScreenshot(game_->GetEngine(), options_.screenshotDir / std::filesystem::path(*path).filename());
+        return engine::WriteScreenshot(game_->GetEngine(),
+                                       options_.screenshotDir / std::filesystem::path(*path).filename());
       }
       return engine::WriteScreenshot(game_->GetEngine(), *path);
     }

@@ -11,7 +11,9 @@ class HomeScene : public engine::Component {
  public:
   template <class Self>
   static void Describe(engine::FieldTable<Self>& t) {
-    t.Field("defaultBG", &HomeScene::defaultBG).Field("TetBG", &HomeScene::tetBG).Field("tetHoliday", &HomeScene::tetHoliday);
+    t.Field("defaultBG", &HomeScene::defaultBG)
+        .Field("TetBG", &HomeScene::tetBG)
+        .Field("tetHoliday", &HomeScene::tetHoliday);
   }
 
   engine::Handle<engine::Node> defaultBG;

@@ -18,13 +18,19 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/scenes/ControlUI.h"
+#include "game/scenes/HighlightButton.h"
 #include "game/scenes/HomeScene.h"
+#include "game/scenes/InstanceBgm.h"
 #include "game/scenes/InstanceLoading.h"
 #include "game/scenes/LoadSceneButton.h"
+#include "game/scenes/SFXInvoke.h"
 #include "game/scenes/SceneKeys.h"
-#include "game/scenes/Sound.h"
+#include "game/scenes/SoundManager.h"
+#include "game/scenes/SoundSwitch.h"
 #include "game/scenes/TransitionGate.h"
-#include "game/scenes/UiMotion.h"
+#include "game/scenes/UIPopInOut.h"
+#include "game/scenes/VolumeUI.h"
 #include "game/world/SDKManager.h"
 #include "game/world/WorldLinks.h"
 
@@ -155,9 +161,10 @@ Node* AddSoonNote(Node& root, const std::string& name, const std::string& text) 
   auto* pop = note->AddComponent<UIPopInOut>();
   auto* close = note->AddComponent<engine::Button>();
   engine::Handle<UIPopInOut> popHandle(pop);
-  close->AddClickListener([popHandle] {
-         if (UIPopInOut* p = popHandle.Get()) p->GoOut();
-       })
+  close
+      ->AddClickListener([popHandle] {
+        if (UIPopInOut* p = popHandle.Get()) p->GoOut();
+      })
       .Release();
   note->SetActive(false);
   return note;
@@ -206,13 +213,15 @@ engine::Status BuildHome(engine::Scene& scene) {
                  [load] {
                    if (LoadSceneButton* l = load.Get()) l->LoadScene(std::string(scene_keys::kSelectMap));
                  });
-  AddRoundButton(*root, "ButtonCustomize", {0.0f, 0.0f}, {110.0f, 110.0f}, kRoundButton, "ButtonRound", "IconHanger",
-                 [load] {
-                   if (LoadSceneButton* l = load.Get()) {
-                     l->SaveLastSceneBeforeCustom();
-                     l->LoadScene(std::string(scene_keys::kCustomize));
-                   }
-                 }, 0.1f);
+  AddRoundButton(
+      *root, "ButtonCustomize", {0.0f, 0.0f}, {110.0f, 110.0f}, kRoundButton, "ButtonRound", "IconHanger",
+      [load] {
+        if (LoadSceneButton* l = load.Get()) {
+          l->SaveLastSceneBeforeCustom();
+          l->LoadScene(std::string(scene_keys::kCustomize));
+        }
+      },
+      0.1f);
   Node* rateNote = AddSoonNote(*root, "RateNote", "Thank you!\nStars come soon.");
   Node* packNote = AddSoonNote(*root, "PacksNote", "New things to play with\ncome soon.");
   AddRoundButton(*root, "ButtonRate", {1.0f, 0.0f}, {-250.0f, 110.0f}, kRoundButton, "ButtonRoundCoral", "IconStar",
@@ -256,8 +265,8 @@ engine::Status BuildSelectMap(engine::Scene& scene) {
       {"BuildingStadium", scene_keys::kGameRoom4, "Stadium", kSky, 400.0f},
   };
   for (const Building& b : buildings) {
-    engine::Button* button = AddPanelButton(*root, b.name, {0.5f, 0.5f}, {b.x, -30.0f}, {340.0f, 260.0f}, b.word,
-                                            b.color, {});
+    engine::Button* button =
+        AddPanelButton(*root, b.name, {0.5f, 0.5f}, {b.x, -30.0f}, {340.0f, 260.0f}, b.word, b.color, {});
     auto* trigger = button->node().AddComponent<LoadSceneTrigger>();
     trigger->sceneName = std::string(b.scene);
     trigger->timeWait = 0.3f;
@@ -343,14 +352,15 @@ void AddRoomInterface(engine::Scene& scene) {
     }
   });
   engine::Handle<LoadSceneButton> load(root->GetComponent<LoadSceneButton>());
-  AddRoundButton(*roomUI, "ButtonCustomize", {1.0f, 1.0f}, {-kEdge, -kEdge}, kRoundButton, "ButtonRound",
-                 "IconHanger",
-                 [load] {
-                   if (LoadSceneButton* l = load.Get()) {
-                     l->SaveLastSceneBeforeCustom();
-                     l->LoadScene(std::string(scene_keys::kCustomize));
-                   }
-                 }, 0.05f);
+  AddRoundButton(
+      *roomUI, "ButtonCustomize", {1.0f, 1.0f}, {-kEdge, -kEdge}, kRoundButton, "ButtonRound", "IconHanger",
+      [load] {
+        if (LoadSceneButton* l = load.Get()) {
+          l->SaveLastSceneBeforeCustom();
+          l->LoadScene(std::string(scene_keys::kCustomize));
+        }
+      },
+      0.05f);
   Node* contactsNote = AddSoonNote(*root, "ContactsNote", "Friends to invite\ncome soon.");
   AddRoundButton(*roomUI, "ButtonContacts", {1.0f, 1.0f}, {-kEdge, -kEdge - 130.0f}, kRoundButton, "ButtonRoundCoral",
                  "IconHome", ShowNode(contactsNote), 0.1f);
@@ -464,11 +474,6 @@ void BuildRunLong(engine::Engine& eng) {
 }
 
 }  // namespace
-
-void HomeScene::OnEnable() {
-  if (engine::Node* def = defaultBG.Get()) def->SetActive(!tetHoliday);
-  if (engine::Node* tet = tetBG.Get()) tet->SetActive(tetHoliday);
-}
 
 void RegisterSceneComponents(engine::ComponentRegistry& registry) {
   registry.Register<InstanceLoading>("InstanceLoading");

@@ -5,9 +5,9 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSingleton.h"
+#include "game/scenes/InstanceBgm.h"
 #include "game/scenes/InstanceLoading.h"
 #include "game/scenes/SceneKeys.h"
-#include "game/scenes/Sound.h"
 
 TransitionGate* TransitionGate::OpenIn(const engine::Engine& engine) {
   return engine::SceneSingleton<TransitionGate>::OpenIn(engine);

@@ -220,24 +220,25 @@ TEST_F(ScenarioRunnerTest, ListsTheInterfaceTopmostFirstAndTapsItByName) {
     }
   }
   EXPECT_TRUE(hiddenNoticeListed);
-  EXPECT_EQ(scene,
-            R"({"path":"Canvas/Veil","name":"Veil","text":"","x":100,"y":50,"w":200,"h":100,"visible":false,"interactable":false},)"
-            R"({"path":"Canvas/ButtonStop","name":"ButtonStop","text":"","x":400,"y":50,"w":200,"h":100,"visible":true,"interactable":false},)"
-            R"({"path":"Canvas/ButtonGo/Label","name":"Label","text":"Go","x":100,"y":50,"w":200,"h":100,"visible":true,"interactable":false},)"
-            R"({"path":"Canvas/ButtonGo","name":"ButtonGo","text":"Go","x":100,"y":50,"w":200,"h":100,"visible":true,"interactable":true},)"
-            R"({"path":"Canvas/Title","name":"Title","text":"Pick one","x":100,"y":600,"w":400,"h":60,"visible":true,"interactable":false})");
+  EXPECT_EQ(
+      scene,
+      R"({"path":"Canvas/Veil","name":"Veil","text":"","x":100,"y":50,"w":200,"h":100,"visible":false,"interactable":false},)"
+      R"({"path":"Canvas/ButtonStop","name":"ButtonStop","text":"","x":400,"y":50,"w":200,"h":100,"visible":true,"interactable":false},)"
+      R"({"path":"Canvas/ButtonGo/Label","name":"Label","text":"Go","x":100,"y":50,"w":200,"h":100,"visible":true,"interactable":false},)"
+      R"({"path":"Canvas/ButtonGo","name":"ButtonGo","text":"Go","x":100,"y":50,"w":200,"h":100,"visible":true,"interactable":true},)"
+      R"({"path":"Canvas/Title","name":"Title","text":"Pick one","x":100,"y":600,"w":400,"h":60,"visible":true,"interactable":false})");
   EXPECT_EQ(engine::ToJsonString(*lines[2]), R"({"step":3,"do":"tap","path":"Canvas/ButtonGo"})");
   EXPECT_EQ(engine::ToJsonString(*lines[4]), R"({"step":5,"do":"dump","log":["clicked ButtonGo","clicked ButtonGo"]})");
 
   // Nothing visible and interactable of that name: a clear failure, and nothing is tapped.
   for (const char* name : {"ButtonStop", "Veil", "Title", "Go", "uttonGo"}) {
     SCOPED_TRACE(name);
-    auto failed = Run(std::string(R"({"steps": [{"do": "load", "scene": "Buttons"}, {"do": "tap", "ui": ")") + name +
-                          R"("}]})",
-                      1);
+    auto failed = Run(
+        std::string(R"({"steps": [{"do": "load", "scene": "Buttons"}, {"do": "tap", "ui": ")") + name + R"("}]})", 1);
     ASSERT_EQ(failed.size(), 2u);
-    EXPECT_EQ(engine::ToJsonString(*failed[1]),
-              std::string(R"({"step":2,"error":"no visible, interactable interface element named \")") + name + R"(\""})");
+    EXPECT_EQ(
+        engine::ToJsonString(*failed[1]),
+        std::string(R"({"step":2,"error":"no visible, interactable interface element named \")") + name + R"(\""})");
   }
 }
 

@@ -33,7 +33,8 @@ void EnterHouseFromMap(FlowGame& game, const std::string& expectedRoom) {
   EXPECT_TRUE(game.OverlayUp()) << "the overlay goes up as the building is touched";
   int uncovered = 0;
   const bool whole = game.RunUntil(
-      [&] { return game.Scene() == expectedRoom && game.Play().IsRoomLoaded() && !game.OverlayUp(); }, 20.0, [&] {
+      [&] { return game.Scene() == expectedRoom && game.Play().IsRoomLoaded() && !game.OverlayUp(); }, 20.0,
+      [&] {
         if (game.Scene() == expectedRoom && !game.Play().IsRoomLoaded() && !game.OverlayUp()) ++uncovered;
       });
   EXPECT_TRUE(whole) << "the room opened and the overlay came down (scene " << game.Scene() << ")";
@@ -80,7 +81,7 @@ TEST(SceneFlow, AStoredSceneThatIsNoRoomOpensTheFirstHouse) {
     const char* opens;
   };
   const Case cases[] = {
-      {"../../etc", "GameRoom1"}, {"SelectMap", "GameRoom1"}, {"Home", "GameRoom1"}, {"", "GameRoom1"},
+      {"../../etc", "GameRoom1"}, {"SelectMap", "GameRoom1"}, {"Home", "GameRoom1"},      {"", "GameRoom1"},
       {"gameroom2", "GameRoom1"}, {"GameRoom2", "GameRoom2"}, {"GameRoom4", "GameRoom4"},
   };
   testsupport::TempDir data;

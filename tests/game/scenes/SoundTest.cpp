@@ -4,7 +4,8 @@
 
 #include "engine/audio/Audio.h"
 #include "engine/scene/Engine.h"
-#include "game/scenes/Sound.h"
+#include "game/scenes/InstanceBgm.h"
+#include "game/scenes/SoundManager.h"
 #include "game/world/WorldLinks.h"
 #include "tests/game/scenes/FlowFixture.h"
 

@@ -5,9 +5,11 @@
 
 #include "engine/scene/Engine.h"
 #include "engine/ui/CanvasGroup.h"
+#include "game/scenes/InstanceBgm.h"
 #include "game/scenes/InstanceLoading.h"
 #include "game/scenes/LoadSceneButton.h"
-#include "game/scenes/Sound.h"
+#include "game/scenes/SceneKeys.h"
+#include "game/scenes/SoundManager.h"
 #include "game/scenes/TransitionGate.h"
 #include "tests/game/scenes/FlowFixture.h"
 
@@ -40,7 +42,8 @@ TEST(TransitionGate, BackFromTheCharacterSceneReturnsWhereItWasEntered) {
     bool overlay;
   };
   // To the map without the overlay; to a room under it and asynchronously.
-  const Case cases[] = {{"SelectMap", "SelectMap", false}, {"GameRoom1", "GameRoom1", true}, {"nowhere", "SelectMap", false}};
+  const Case cases[] = {
+      {"SelectMap", "SelectMap", false}, {"GameRoom1", "GameRoom1", true}, {"nowhere", "SelectMap", false}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.last);
     testsupport::TempDir data;
@@ -154,6 +157,20 @@ TEST(TransitionGate, AMapTouchDuringAChangeIsIgnoredAndANewBadgeGoesAway) {
   FlowGame again(data.Path(), "SelectMap");
   EXPECT_FALSE(again.Eng().ActiveScene()->FindByName("BuildingSalon")->FindInDescendants("BadgeNew")->ActiveSelf());
   EXPECT_TRUE(again.Eng().ActiveScene()->FindByName("BuildingStadium")->FindInDescendants("BadgeNew")->ActiveSelf());
+}
+
+TEST(TransitionGate, ABuildingThatOpensNothingLeavesTheMapUsable) {
+  testsupport::TempDir data;
+  FlowGame game(data.Path(), "SelectMap");
+  auto* salon = game.Eng().ActiveScene()->FindByName("BuildingSalon")->GetComponent<LoadSceneTrigger>();
+  salon->sceneName = "GameRoom2";  // no building of the map opens the upper floor
+  ASSERT_TRUE(game.Tap("BuildingSalon"));
+  game.Run(1.0);
+  EXPECT_EQ(game.Scene(), "SelectMap");
+  EXPECT_FALSE(scene_flow::IsLoadScene(game.Eng()));
+  EXPECT_FALSE(game.OverlayUp());
+  ASSERT_TRUE(game.Tap("BuildingHouse"));
+  EXPECT_TRUE(game.RunUntil([&] { return game.Scene() == "GameRoom1"; }, 2.0));
 }
 
 }  // namespace

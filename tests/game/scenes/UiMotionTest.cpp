@@ -5,7 +5,9 @@
 #include "engine/scene/Engine.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
-#include "game/scenes/UiMotion.h"
+#include "game/scenes/ControlUI.h"
+#include "game/scenes/HighlightButton.h"
+#include "game/scenes/UIPopInOut.h"
 #include "tests/game/scenes/FlowFixture.h"
 
 namespace {

@@ -1,9 +1,7 @@
-#include "game/scenes/Sound.h"
+#include "game/scenes/InstanceBgm.h"
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Log.h"
-#include "engine/core/Random.h"
-#include "engine/render/Camera.h"
 #include "engine/save/PlainStore.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneSingleton.h"
@@ -15,8 +13,6 @@ namespace {
 engine::Engine& EngineOf(const engine::Component& component) { return component.node().GetScene()->GetEngine(); }
 
 }  // namespace
-
-// --- InstanceBgm ---
 
 InstanceBgm* InstanceBgm::OpenIn(const engine::Engine& engine) {
   return engine::SceneSingleton<InstanceBgm>::OpenIn(engine);
@@ -107,92 +103,4 @@ void InstanceBgm::ApplyListener() {
     if (room == nullptr || room->isLoadedAllObject) audio.SetListenerEnabled(true);
   }
   soundOn_ = on;
-}
-
-// --- SoundManager ---
-
-SoundManager* SoundManager::OpenIn(const engine::Engine& engine) {
-  return engine::SceneSingleton<SoundManager>::OpenIn(engine);
-}
-
-void SoundManager::Awake() {
-  if (!engine::SceneSingleton<SoundManager>::Claim(*this)) {
-    engine::Destroy(&node());
-    return;
-  }
-  if (node().Parent() != nullptr) node().SetParent(nullptr);
-  EngineOf(*this).DontDestroyOnLoad(&node());
-}
-
-void SoundManager::OnDestroy() { engine::SceneSingleton<SoundManager>::Release(*this); }
-
-// Kept beside the open scene's main camera instead of under it: a run-long node under a scene's
-// node would be destroyed with that scene.
-void SoundManager::LateUpdate() {
-  if (engine::Camera* camera = engine::Camera::Main()) {
-    if (camera->GetNode() != nullptr) node().SetPosition(camera->node().Position());
-  }
-}
-
-bool SoundManager::PlaySoundFX(const engine::AssetRef& audio, bool /*isLoop*/) {
-  if (audio.key.empty()) return false;
-  const float volume = InstanceBgm::IsSoundOn(EngineOf(*this)) ? 1.0f : 0.0f;
-  for (const auto& handle : listFxSound) {
-    engine::AudioSource* player = handle.Get();
-    if (player == nullptr || player->IsPlaying()) continue;
-    player->SetVolume(volume);
-    player->SetClip(audio);
-    player->SetLoop(false);
-    player->Play();
-    return true;
-  }
-  return false;
-}
-
-void SoundManager::PlayPickSound() {
-  if (audioPickItems.empty()) return;
-  const int pick = engine::Random::Range(0, static_cast<int>(audioPickItems.size()));
-  PlaySoundFX(audioPickItems[static_cast<std::size_t>(pick)]);
-}
-
-// --- SFXInvoke ---
-
-void SFXInvoke::Start() {
-  engine::Engine* eng = &EngineOf(*this);
-  for (const auto& handle : listButton) {
-    if (engine::Button* button = handle.Get()) {
-      clicks_.push_back(button->AddClickListener([eng] {
-        if (InstanceBgm* bgm = InstanceBgm::OpenIn(*eng)) bgm->PlayClickSFX();
-      }));
-    }
-  }
-}
-
-// --- VolumeUI ---
-
-void VolumeUI::Start() {
-  if (!reader_) return;
-  const auto volume = reader_();
-  engine::Text* text = displayText.Get();
-  if (!volume || text == nullptr) return;
-  text->SetText("Hard Volume : " + std::to_string(volume->first) + " / " + std::to_string(volume->second));
-}
-
-// --- SoundSwitch ---
-
-void SoundSwitch::Start() {
-  if (engine::Button* button = node().GetComponent<engine::Button>()) {
-    click_ = button->AddClickListener([this] { Toggle(); });
-  }
-  ShowState();
-}
-
-void SoundSwitch::Toggle() {
-  engine::Engine& eng = EngineOf(*this);
-  InstanceBgm::SetSoundOn(eng, !InstanceBgm::IsSoundOn(eng));
-  ShowState();
-}
-
-void SoundSwitch::ShowState() {
-  if (engine::UiImage* image = icon.Get()) image->SetSprite(InstanceBgm::IsSoundOn(EngineOf(*this)) ? spriteOn : spriteOff);
 }
