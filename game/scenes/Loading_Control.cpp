@@ -1,7 +1,9 @@
 #include "game/scenes/Loading_Control.h"
 
 #include <cmath>
+#include <string>
 
+#include "engine/core/Log.h"
 #include "engine/save/PlainStore.h"
 #include "engine/scene/Engine.h"
 #include "game/scenes/InstanceLoading.h"
@@ -13,7 +15,8 @@ namespace {
 
 constexpr double kFirstFillWait = 0.25;
 constexpr double kAutomaticEndWait = 0.5;
-constexpr float kFigureRest = 60.0f;  // reference pixels above the middle
+constexpr double kLongestWait = 60.0;  // seconds of real time
+constexpr float kFigureRest = 60.0f;   // reference pixels above the middle
 constexpr float kFigureHop = 18.0f;
 
 }  // namespace
@@ -107,7 +110,18 @@ engine::Routine Loading_Control::Loading() {
   if (!isManualEnd) {
     co_await engine::WaitSeconds(kAutomaticEndWait);
   } else {
-    while (!LoadIsDone()) co_await engine::NextFrame();
+    // A cover that never lifts leaves a child with a frozen screen: past a minute of real time
+    // (no room takes that long) the overlay gives up waiting.
+    const double giveUpAt = engine::CurrentTime().realtimeSinceStartup + kLongestWait;
+    while (!LoadIsDone()) {
+      if (engine::CurrentTime().realtimeSinceStartup > giveUpAt) {
+        const InstanceLoading* owner = Owner();
+        engine::LogLine() << "SCENES: the loading screen stopped waiting for '"
+                          << (owner != nullptr ? owner->ChangeTarget() : std::string()) << "'";
+        break;
+      }
+      co_await engine::NextFrame();
+    }
   }
   isStillLoading = false;
   if (engine::Node* panel = openPanel.Get()) {

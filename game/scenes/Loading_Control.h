@@ -24,8 +24,9 @@ class InstanceLoading;
 //                         else opaque, figure white, routine, "[ver]_loading_start" with isTrack
 //   routine: isLoadScene, isStillLoading, fill 0 -> 0.25 s -> fill = curve(t / loadingTime)
 //            -> fill 1 -> 0.5 s (automatic) | until done (manual) -> end
-//   done (manual): the load-done latch is set, or the open room reports all objects loaded, or the
-//                  open scene is no room and no load is on its way
+//   done (manual): once the change's target is the open scene, the load-done latch is set, or
+//                  the room reports all objects loaded, or the scene is no room; or else when a
+//                  minute of real time has passed
 //   end: openPanel restarted, fade over fadeTime -> opacity 0, "[ver]_loading_end", isLoadScene
 //        cleared, the node deactivated (the run-long overlay is never destroyed)
 //

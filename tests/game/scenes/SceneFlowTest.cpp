@@ -151,6 +151,19 @@ TEST(SceneFlow, AnEmptyRoomLoadedBeforeTheOverlayStartsDoesNotLeaveItUp) {
   EXPECT_TRUE(game.RunUntil([&] { return !game.OverlayUp(); }, 10.0)) << "the overlay stayed up";
 }
 
+// Whatever goes wrong with a change, the screen does not stay covered.
+TEST(SceneFlow, AnOverlayWaitingForASceneThatNeverComesGivesUpAfterAMinute) {
+  testsupport::TempDir data;
+  FlowGame game(data.Path());
+  InstanceLoading* loading = InstanceLoading::OpenIn(game.Eng());
+  loading->BeginSceneChange("GameRoom4");
+  loading->ShowOverlay();
+  game.Run(50.0);
+  EXPECT_TRUE(game.OverlayUp()) << "a slow room is waited for";
+  EXPECT_TRUE(game.RunUntil([&] { return !game.OverlayUp(); }, 15.0));
+  EXPECT_EQ(game.Scene(), "Home");
+}
+
 TEST(SceneFlow, TheLoaderSceneOpensTheHouseAndUncoversIt) {
   testsupport::TempDir data;
   FlowGame game(data.Path(), "LoadingScene");
