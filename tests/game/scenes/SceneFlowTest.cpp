@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <sstream>
 #include <string>
 #include <vector>
 
 #include "app/InterfaceDump.h"
+#include "app/ScenarioRunner.h"
+#include "engine/core/Json.h"
 #include "engine/save/PlainStore.h"
 #include "engine/scene/SceneManager.h"
 #include "game/scenes/InstanceLoading.h"
@@ -218,6 +221,57 @@ TEST(SceneFlow, EveryButtonIsLargeEnoughForAFingerAtPhoneSize) {
     }
     EXPECT_GE(buttons, 1);
   }
+}
+
+}  // namespace
+
+namespace {
+
+// The same way through, as an outside tool drives it: by the scenario runner's interface steps.
+TEST(SceneFlowScenario, ToolsWalkTheWayThroughByTheInterface) {
+  ScenarioOptions options;
+  options.assetDir = testsupport::SourceAssets();
+  options.secureKeyHex = std::string(64, 'd');
+  std::ostringstream out;
+  const int status = RunScenarioText(R"({"steps": [
+      {"do": "tap", "ui": "ButtonPlay"},
+      {"do": "wait", "seconds": 0.2},
+      {"do": "dump", "what": "scene"},
+      {"do": "tap", "ui": "BuildingHouse"},
+      {"do": "dump", "what": "ui"},
+      {"do": "until", "log": "_loading_end", "seconds": 30},
+      {"do": "dump", "what": "scene"},
+      {"do": "dump", "what": "ui"},
+      {"do": "tap", "ui": "Canvas/RoomUI/ButtonBack"},
+      {"do": "wait", "seconds": 0.2},
+      {"do": "dump", "what": "scene"},
+      {"do": "setPlain", "key": "SceneStay", "string": "GameRoom2"},
+      {"do": "restart"},
+      {"do": "dump", "what": "scene"},
+      {"do": "tap", "ui": "ButtonPlay"},
+      {"do": "wait", "seconds": 0.2},
+      {"do": "tap", "ui": "BuildingHouse"},
+      {"do": "until", "log": "_loading_end", "seconds": 30},
+      {"do": "dump", "what": "scene"}]})",
+                                     options, out);
+  ASSERT_EQ(status, 0) << out.str();
+  const auto lines = testsupport::JsonLines(out.str());
+  ASSERT_EQ(lines.size(), 19u);
+  // Whether the loading screen's version text is on the screen.
+  const auto covered = [](const engine::JsonValue& line) {
+    for (const auto& e : line["ui"].GetArray()) {
+      if (std::string(e["path"].GetString()) == "InstanceLoading/Loading/Version" && e["visible"].GetBool())
+        return true;
+    }
+    return false;
+  };
+  EXPECT_EQ(engine::ToJsonString(*lines[2]), R"({"step":3,"do":"dump","scene":"SelectMap","loaded":false})");
+  EXPECT_TRUE(covered(*lines[4])) << "the house opens under the loading screen";
+  EXPECT_EQ(engine::ToJsonString(*lines[6]), R"({"step":7,"do":"dump","scene":"GameRoom1","loaded":true})");
+  EXPECT_FALSE(covered(*lines[7])) << "and it is gone once the house is whole";
+  EXPECT_EQ(engine::ToJsonString(*lines[10]), R"({"step":11,"do":"dump","scene":"SelectMap","loaded":false})");
+  EXPECT_EQ(engine::ToJsonString(*lines[13]), R"({"step":14,"do":"dump","scene":"Home","loaded":false})");
+  EXPECT_EQ(engine::ToJsonString(*lines[18]), R"({"step":19,"do":"dump","scene":"GameRoom2","loaded":true})");
 }
 
 }  // namespace
