@@ -28,6 +28,8 @@ std::string UsageText() {
          "  --fixed-dt S         advance every frame by exactly S seconds (headless default: 1/60)\n"
          "  --scenario FILE      play a scenario file headless and print its results as JSON lines;\n"
          "                       without --data-dir it runs on a fresh temporary data folder\n"
+         "  --demo               play the scripted demo headless: one plain line per step, and its\n"
+         "                       pictures in a new folder it names at the end\n"
          "  --screenshot PATH    write the last frame to a PNG file\n"
          "  --scene NAME         start in that scene instead of the first one (RenderDemo: the\n"
          "                       engine's drawing demo)\n"
@@ -50,6 +52,8 @@ engine::Result<CommandLine> ParseCommandLine(const std::vector<std::string>& arg
       cl.help = true;
     } else if (arg == "--headless") {
       cl.headless = true;
+    } else if (arg == "--demo") {
+      cl.demo = true;
     } else if (arg == "--data-dir" || arg == "--assets" || arg == "--scenario" || arg == "--screenshot") {
       auto v = value();
       if (!v) return engine::Error{v.error()};

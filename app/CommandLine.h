@@ -11,6 +11,7 @@
 struct CommandLine {
   bool help = false;
   bool headless = false;
+  bool demo = false;  // the scripted demo, told in plain lines, its pictures in a folder it names
   std::optional<std::filesystem::path> dataDir;
   std::optional<std::filesystem::path> assetDir;
   std::optional<std::filesystem::path> scenario;

@@ -9,6 +9,8 @@
 #include <sstream>
 #include <vector>
 
+#include "app/InterfaceDump.h"
+#include "app/StepSummary.h"
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Format.h"
 #include "engine/core/Json.h"
@@ -109,7 +111,11 @@ class Runner {
       if (const int signal = engine::StopSignal(); signal != 0) return Stopped(index, signal);
       if (!ran) return Fail(index, ran.error());
       w.EndObject();
-      out_ << w.View() << '\n';
+      if (options_.summary) {
+        out_ << DescribeStep(step, w.View()) << '\n';
+      } else {
+        out_ << w.View() << '\n';
+      }
       out_.flush();
     }
     return 0;
@@ -154,6 +160,11 @@ class Runner {
   }
 
   int Fail(int index, const std::string& message) {
+    if (options_.summary) {
+      out_ << "Step " << index << " failed: " << message << '\n';
+      out_.flush();
+      return 1;
+    }
     JsonWriter w;
     w.StartObject();
     w.Key("step");
@@ -293,12 +304,17 @@ class Runner {
       if (Status s = MakeGame(); !s) return s;
       return game_->Start();
     }
+    if (op == "tap" && JsonMember(step, "ui") != nullptr) return TapInterface(step, w);
     if (op == "press" || op == "move" || op == "release" || op == "tap" || op == "drag") return Touch(op, step);
     if (op == "signal") return Signal(step);
     if (op == "screenshot") {
       auto path = String(step, "path");
       if (!path) return Error{path.error()};
       if (path->empty()) return Error{"\"path\" must name a file"};
+      if (!options_.screenshotDir.empty()) {
+        return engine::WriteScreenshot(game_->GetEngine(),
+                                       options_.screenshotDir / std::filesystem::path(*path).filename());
+      }
       return engine::WriteScreenshot(game_->GetEngine(), *path);
     }
     return Error{"unknown step '" + op + "'"};
@@ -368,6 +384,24 @@ class Runner {
     const std::int64_t limit = FramesFor(2 * kMaxTouchSeconds) + 10;
     for (std::int64_t i = 0; i < limit && script->IsBusy(finger) && !Stopping(); ++i) game_->Frame();
     if (script->IsBusy(finger)) return Error{"touch step did not finish"};
+    return {};
+  }
+
+  // Taps the middle of an interface element found by its name or the end of its path.
+  Status TapInterface(const JsonValue& step, JsonWriter& w) {
+    auto what = String(step, "ui");
+    if (!what) return Error{what.error()};
+    engine::ScriptedInput* script = game_->Script();
+    if (script == nullptr) return Error{"this game takes no scripted touches"};
+    const auto target = FindTapTarget(ListInterface(game_->GetEngine()), *what);
+    if (!target) return Error{Concat("no visible, interactable interface element named \"", *what, "\"")};
+    const glm::vec2 centre = target->min + target->size * 0.5f;
+    w.Key("path");
+    w.String(target->path);
+    if (Status queued = script->Tap(centre, 0.05, engine::InputSpace::Screen, 0); !queued) return queued;
+    const std::int64_t limit = FramesFor(60.0) + 10;
+    for (std::int64_t i = 0; i < limit && script->IsBusy(0); ++i) game_->Frame();
+    if (script->IsBusy(0)) return Error{"touch step did not finish"};
     return {};
   }
 
@@ -502,6 +536,10 @@ class Runner {
     }
     if (*what == "objects") {
       WriteObjectsDump(game_->GetEngine(), w);
+      return {};
+    }
+    if (*what == "ui") {
+      WriteInterfaceDump(ListInterface(game_->GetEngine()), w);
       return {};
     }
     return Error{"unknown dump '" + *what + "'"};

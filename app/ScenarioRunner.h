@@ -17,6 +17,10 @@ struct ScenarioOptions {
   // Runs on every game the runner makes (first start, restart, kill): tools and tests register
   // extra components or scenes here.
   std::function<void(Game&)> onGameCreated;
+  // For people instead of tools: one plain line per step instead of the JSON lines, and the
+  // screenshots written into this folder (by their file names) when it is not empty.
+  bool summary = false;
+  std::filesystem::path screenshotDir;
 };
 
 // Returns the process exit status: 0 when every step ran, 1 when a step failed.

@@ -76,6 +76,26 @@ int RunHeadless(const CommandLine& cl, const std::filesystem::path& assets) {
   return WriteScreenshotIfAsked(cl, **game);
 }
 
+// The shipped demo for a person watching: what each step did in words, and where the pictures are.
+int RunDemo(const CommandLine& cl, const std::filesystem::path& assets) {
+  ScenarioOptions options;
+  options.assetDir = assets;
+  options.builtAssetDir = PLUMVALE_BUILT_ASSETS;
+  options.dataDir = cl.dataDir;
+  options.secureKeyHex = SecureKeyFromEnvironment();
+  options.summary = true;
+  options.screenshotDir = engine::MakeTempDir("plumvale-demo");
+  if (options.screenshotDir.empty()) {
+    std::cerr << "plumvale: cannot make a folder for the demo's pictures\n";
+    return 1;
+  }
+  std::cout << "Playing the demo headless:\n";
+  const int status = RunScenarioFile(cl.scenario.value_or(assets / "scenarios" / "Demo.json"), options, std::cout);
+  std::cout << (status == 0 ? "The demo ran to its end." : "The demo stopped early.") << " Its pictures are in "
+            << options.screenshotDir.string() << "\n";
+  return status;
+}
+
 // The game in a window: real time, touches and the mouse from SDL, sound on the device.
 int RunWindow(const CommandLine& cl, const std::filesystem::path& assets, engine::SdlWindow& window) {
   GameOptions options;
@@ -167,6 +187,7 @@ int main(int argc, char** argv) {
     if (!lock) return 1;
   }
 
+  if (cl.demo) return RunDemo(cl, assets);
   if (cl.scenario) {
     ScenarioOptions options;
     options.assetDir = assets;

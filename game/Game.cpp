@@ -17,6 +17,7 @@
 #include "engine/save/Preferences.h"
 #include "engine/scene/SceneManager.h"
 #include "game/GameComponents.h"
+#include "game/scenes/SceneFlow.h"
 #include "game/world/PhysicsLayers.h"
 #include "game/world/WorldDump.h"
 
@@ -68,6 +69,7 @@ engine::Result<std::unique_ptr<Game>> Game::Create(const GameOptions& options) {
     return engine::Status{};
   });
   game->LoadAtlases();
+  InstallSceneFlow(eng);
   return game;
 }
 

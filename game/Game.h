@@ -28,7 +28,8 @@ struct GameOptions {
   int screenHeight = 720;
   // 64 hexadecimal digits: the key of the encrypted store, instead of the key file in the data folder.
   std::optional<std::string> secureKeyHex;
-  std::string firstScene = "GameRoom1";
+  // The title; tests about one room open it directly ("GameRoom1").
+  std::string firstScene = "Home";
   // Touches come from code (the scenario runner, tests) instead of a window.
   bool scriptedInput = true;
 };

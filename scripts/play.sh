@@ -11,4 +11,4 @@ if [[ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ]]; then
   exec ./build/default/app/plumvale "$@"
 fi
 echo "No display: playing the scripted demo headless."
-exec ./build/default/app/plumvale --headless --scenario assets/scenarios/Demo.json "$@"
+exec ./build/default/app/plumvale --headless --demo "$@"

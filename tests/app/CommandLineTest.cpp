@@ -15,6 +15,8 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesBadValues) {
   EXPECT_EQ(*cl->scenario, "s.json");
   EXPECT_EQ(*cl->scene, "RenderDemo");
   EXPECT_EQ(*cl->screenshot, "out.png");
+  EXPECT_FALSE(cl->demo);
+  EXPECT_TRUE(ParseCommandLine({"--headless", "--demo"})->demo);
 
   const struct {
     std::vector<std::string> args;
@@ -35,6 +37,7 @@ TEST(CommandLine, ReadsEveryOptionAndRefusesBadValues) {
     EXPECT_EQ(parsed.error(), c.error);
   }
   EXPECT_NE(UsageText().find("--scenario FILE"), std::string::npos);
+  EXPECT_NE(UsageText().find("--demo"), std::string::npos);
 }
 
 }  // namespace

@@ -109,7 +109,7 @@ class GameProcessTest : public ::testing::Test {
   std::string RoomOnReopening(const fs::path& dataDir, const std::string& name) const {
     Child child(tmp.Path(), name,
                 {"--headless", "--scenario",
-                 Scenario(name, R"({"do": "start"}, {"do": "until", "log": "Load All:", "seconds": 30},
+                 Scenario(name, R"({"do": "load", "scene": "GameRoom1"}, {"do": "until", "log": "Load All:", "seconds": 30},
                                     {"do": "dump", "what": "room"})")
                      .string(),
                  "--data-dir", dataDir.string()});
@@ -158,7 +158,7 @@ TEST_F(GameProcessTest, StopSignalsCloseTheGameInOrderAndKeepThePendingChange) {
   // Pans to the garden, then three drags of its ball: the first drop saves, the later ones come
   // within the autosave interval after it.
   const std::string play = R"(
-      {"do": "start"}, {"do": "until", "log": "Load All:", "seconds": 30},
+      {"do": "load", "scene": "GameRoom1"}, {"do": "until", "log": "Load All:", "seconds": 30},
       {"do": "drag", "space": "screen", "from": [172.0, 640], "to": [1108.0, 640], "seconds": 0.8}, {"do": "wait", "seconds": 0.5},
       {"do": "drag", "space": "screen", "from": [312.0, 640], "to": [968.0, 640], "seconds": 0.8}, {"do": "wait", "seconds": 0.5},
       {"do": "drag", "space": "screen", "from": [1144, 640], "to": [136, 640], "seconds": 0.8}, {"do": "wait", "seconds": 0.5},

@@ -9,6 +9,7 @@
 #include "engine/save/PlainStore.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/ui/Button.h"
 #include "game/Game.h"
 #include "tests/support/TestSupport.h"
 
@@ -19,6 +20,16 @@ struct Announcer : engine::Component {
   int updates = 0;
   void Update() override {
     if (++updates == 50) engine::LogLine() << "Ready after " << engine::CurrentTime().frameCount << " frames";
+  }
+};
+
+// Logs "clicked <node>" when the button on its node is clicked.
+struct ClickLogger : engine::Component {
+  engine::ScopedConnection click;
+  void Start() override {
+    if (auto* button = node().GetComponent<engine::Button>()) {
+      click = button->AddClickListener([this] { engine::LogLine() << "clicked " << node().Name(); });
+    }
   }
 };
 
@@ -47,9 +58,31 @@ class ScenarioRunnerTest : public ::testing::Test {
         {"name": "Main Camera", "tag": "MainCamera", "position": [10, 0, -20], "components": [{"type": "Camera"}]},
         {"name": "Logger", "components": [{"type": "TouchLogger"}]}]})");
     options.assetDir = assets.Path();
+    // Two buttons side by side, the right one switched off, and a text above them; a third
+    // button, faded out, lies over the left one.
+    assets.Write("scenes/Buttons.json", R"({"nodes": [
+        {"name": "Main Camera", "tag": "MainCamera", "components": [{"type": "Camera"}]},
+        {"name": "Canvas", "components": [{"type": "Canvas"}], "children": [
+          {"name": "Title", "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [400, 60], "anchoredPosition": [100, 600]}},
+            {"type": "Text", "fields": {"text": "Pick one"}}]},
+          {"name": "ButtonGo", "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [200, 100], "anchoredPosition": [100, 50]}},
+            {"type": "UiImage"}, {"type": "Button"}, {"type": "ClickLogger"}],
+           "children": [{"name": "Label", "components": [
+             {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [1, 1], "sizeDelta": [0, 0]}},
+             {"type": "Text", "fields": {"text": "Go"}}]}]},
+          {"name": "ButtonStop", "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [200, 100], "anchoredPosition": [400, 50]}},
+            {"type": "UiImage"}, {"type": "Button", "fields": {"interactable": false}}, {"type": "ClickLogger"}]},
+          {"name": "Veil", "components": [
+            {"type": "RectTransform", "fields": {"anchorMin": [0, 0], "anchorMax": [0, 0], "pivot": [0, 0], "sizeDelta": [200, 100], "anchoredPosition": [100, 50]}},
+            {"type": "CanvasGroup", "fields": {"alpha": 0, "blocksRaycasts": false}},
+            {"type": "UiImage"}, {"type": "Button"}]}]}]})");
     options.onGameCreated = [](Game& game) {
       game.GetEngine().Scenes().Registry().Register<Announcer>("Announcer");
       game.GetEngine().Scenes().Registry().Register<TouchLogger>("TouchLogger");
+      game.GetEngine().Scenes().Registry().Register<ClickLogger>("ClickLogger");
     };
   }
 
@@ -83,8 +116,8 @@ TEST_F(ScenarioRunnerTest, StoresSurviveARestartAndPrintTheirValues) {
   EXPECT_EQ(engine::ToJsonString(*lines[0]), R"({"step":1,"do":"load"})");
   EXPECT_EQ(engine::ToJsonString(*lines[7]), R"({"step":8,"do":"dump","plain":{"SceneStay":"GameRoom2","Sound":1}})");
   EXPECT_EQ(engine::ToJsonString(*lines[8]), R"({"step":9,"do":"dump","secure":{"GameRoom1":"{}"}})");
-  // A restart starts the game at its first scene.
-  EXPECT_EQ(engine::ToJsonString(*lines[9]), R"({"step":10,"do":"dump","scene":"GameRoom1","loaded":false})");
+  // A restart starts the game at its first scene: the title.
+  EXPECT_EQ(engine::ToJsonString(*lines[9]), R"({"step":10,"do":"dump","scene":"Home","loaded":false})");
 }
 
 TEST_F(ScenarioRunnerTest, KillLosesWhatWasNotSavedAndKeepsWhatWas) {
@@ -222,6 +255,73 @@ TEST_F(ScenarioRunnerTest, BadStepsAndFilesFailWithAnErrorLine) {
     ASSERT_FALSE(lines.empty());
     EXPECT_EQ(engine::ToJsonString(*lines.back()), c.error);
   }
+}
+
+TEST_F(ScenarioRunnerTest, ListsTheInterfaceTopmostFirstAndTapsItByName) {
+  auto lines = Run(R"({"screen": [1280, 720], "steps": [
+      {"do": "load", "scene": "Buttons"},
+      {"do": "dump", "what": "ui"},
+      {"do": "tap", "ui": "ButtonGo"},
+      {"do": "tap", "ui": "Canvas/ButtonGo"},
+      {"do": "dump", "what": "log"}]})");
+  ASSERT_EQ(lines.size(), 5u);
+  // The scene's own canvas (the game's run-long notice, hidden, is listed too, further up).
+  std::string scene;
+  bool hiddenNoticeListed = false;
+  for (const auto& entry : (*lines[1])["ui"].GetArray()) {
+    const std::string path = entry["path"].GetString();
+    if (path.rfind("Canvas/", 0) == 0) {
+      scene += (scene.empty() ? "" : ",") + engine::ToJsonString(entry);
+    } else if (path.rfind("MobileAdsController/", 0) == 0 && !entry["visible"].GetBool()) {
+      hiddenNoticeListed = true;
+    }
+  }
+  EXPECT_TRUE(hiddenNoticeListed);
+  EXPECT_EQ(
+      scene,
+      R"({"path":"Canvas/Veil","name":"Veil","text":"","x":100,"y":50,"w":200,"h":100,"visible":false,"interactable":false},)"
+      R"({"path":"Canvas/ButtonStop","name":"ButtonStop","text":"","x":400,"y":50,"w":200,"h":100,"visible":true,"interactable":false},)"
+      R"({"path":"Canvas/ButtonGo/Label","name":"Label","text":"Go","x":100,"y":50,"w":200,"h":100,"visible":true,"interactable":false},)"
+      R"({"path":"Canvas/ButtonGo","name":"ButtonGo","text":"Go","x":100,"y":50,"w":200,"h":100,"visible":true,"interactable":true},)"
+      R"({"path":"Canvas/Title","name":"Title","text":"Pick one","x":100,"y":600,"w":400,"h":60,"visible":true,"interactable":false})");
+  EXPECT_EQ(engine::ToJsonString(*lines[2]), R"({"step":3,"do":"tap","path":"Canvas/ButtonGo"})");
+  EXPECT_EQ(engine::ToJsonString(*lines[4]), R"({"step":5,"do":"dump","log":["clicked ButtonGo","clicked ButtonGo"]})");
+
+  // Nothing visible and interactable of that name: a clear failure, and nothing is tapped.
+  for (const char* name : {"ButtonStop", "Veil", "Title", "Go", "uttonGo"}) {
+    SCOPED_TRACE(name);
+    auto failed = Run(
+        std::string(R"({"steps": [{"do": "load", "scene": "Buttons"}, {"do": "tap", "ui": ")") + name + R"("}]})", 1);
+    ASSERT_EQ(failed.size(), 2u);
+    EXPECT_EQ(
+        engine::ToJsonString(*failed[1]),
+        std::string(R"({"step":2,"error":"no visible, interactable interface element named \")") + name + R"(\""})");
+  }
+}
+
+TEST_F(ScenarioRunnerTest, TheSummaryTellsEachStepInWordsAndPutsPicturesInItsFolder) {
+  testsupport::TempDir pictures;
+  options.summary = true;
+  options.screenshotDir = pictures.Path();
+  std::ostringstream out;
+  const int status = RunScenarioText(R"({"steps": [
+      {"do": "load", "scene": "Buttons"},
+      {"do": "tap", "ui": "ButtonGo", "say": "Pressed go"},
+      {"do": "wait", "seconds": 0.5},
+      {"do": "dump", "what": "scene"},
+      {"do": "screenshot", "path": "somewhere/else/shot.png"},
+      {"do": "tap", "ui": "Nowhere"}]})",
+                                     options, out);
+  EXPECT_EQ(status, 1);
+  EXPECT_EQ(out.str(),
+            "Opened \"Buttons\"\n"
+            "Pressed go\n"
+            "Waited 0.5 s\n"
+            "Looked at the scene: the game shows \"Buttons\"\n"
+            "Took a picture: somewhere/else/shot.png\n"
+            "Step 6 failed: no visible, interactable interface element named \"Nowhere\"\n");
+  EXPECT_TRUE(std::filesystem::exists(pictures.Path() / "shot.png"));
+  EXPECT_FALSE(std::filesystem::exists("somewhere"));
 }
 
 TEST_F(ScenarioRunnerTest, WithoutADataFolderItUsesATemporaryOneAndRemovesIt) {

@@ -62,4 +62,60 @@ finish "$tmp/a.wav" door-close "gain -2"
 sx -n -r $rate -c 1 "$tmp/a.wav" synth 0.07 sine 500-1500 fade q 0.001 0.07 0.05
 finish "$tmp/a.wav" pop "gain -4"
 
+# --- music loops ---------------------------------------------------------------------------------
+# Two calm loops built from the same parts: a plucked melody (Karplus-Strong "pluck") over a soft
+# pad of sine chords with a slow swell, and a quiet low note on each bar. Every bar is the same
+# length, so the loop closes on the bar it began with; both ends get a few milliseconds of fade.
+#   melody NOTES BEAT OUT: NOTES are "name:beats" ("-" rests), BEAT is seconds per beat.
+melody() {
+  local list=() i=0 note len secs
+  for item in $1; do
+    note="${item%%:*}"; len="${item##*:}"
+    secs=$(awk -v b="$2" -v n="$len" 'BEGIN { printf "%.4f", b * n }')
+    if [[ "$note" == "-" ]]; then
+      sx -n -r $rate -c 1 "$tmp/m$i.wav" trim 0 "$secs"
+    else
+      sx -n -r $rate -c 1 "$tmp/m$i.wav" synth "$secs" pluck "$note" fade q 0.005 "$secs" "$(awk -v s="$secs" 'BEGIN { printf "%.4f", s * 0.6 }')" vol 0.55
+    fi
+    list+=("$tmp/m$i.wav"); i=$((i + 1))
+  done
+  sx "${list[@]}" "$3"
+}
+#   pad CHORDS BAR OUT: CHORDS are "n1,n2,n3" per bar, BAR is seconds per bar.
+pad() {
+  local list=() i=0 n1 n2 n3 root
+  for chord in $1; do
+    IFS=, read -r n1 n2 n3 <<<"$chord"
+    root="${n1%[0-9]}$(( ${n1: -1} - 1 ))"
+    for n in "$n1" "$n2" "$n3"; do
+      sx -n -r $rate -c 1 "$tmp/s$n.wav" synth "$2" sine "$n" tremolo 0.5 20 fade q 0.4 "$2" 0.6 vol 0.12
+    done
+    sx -m "$tmp/s$n1.wav" "$tmp/s$n2.wav" "$tmp/s$n3.wav" "$tmp/p$i.wav"
+    sx -n -r $rate -c 1 "$tmp/b$i.wav" synth "$2" sine "$root" fade q 0.02 "$2" 1.2 vol 0.22
+    sx -m "$tmp/p$i.wav" "$tmp/b$i.wav" "$tmp/q$i.wav"
+    list+=("$tmp/q$i.wav"); i=$((i + 1))
+  done
+  sx "${list[@]}" "$3"
+}
+loop() {  # loop MELODY CHORDS BEAT NAME
+  local bar; bar=$(awk -v b="$3" 'BEGIN { printf "%.4f", b * 4 }')
+  melody "$1" "$3" "$tmp/mel.wav"
+  pad "$2" "$bar" "$tmp/pad.wav"
+  sx -m "$tmp/mel.wav" "$tmp/pad.wav" "$tmp/mix.wav" reverb 30 50 60
+  sx "$tmp/mix.wav" "$tmp/end.wav" trim 0 "$(soxi -D "$tmp/mel.wav")" fade q 0.01 -0 0.02
+  mv "$tmp/end.wav" "$tmp/mix.wav"
+  sx "$tmp/mix.wav" -r 22050 -c 1 -C 3 "$out/$4.ogg" gain -n -4
+}
+
+# music-title: bright and bouncy, C major pentatonic, 100 beats a minute, eight bars.
+loop "E4:1 G4:1 A4:1 G4:1  C5:2 A4:1 G4:1  E4:1 G4:1 A4:1 C5:1  D5:3 -:1 \
+      E5:1 D5:1 C5:1 A4:1  G4:2 E4:1 G4:1  A4:1 G4:1 E4:1 D4:1  C4:3 -:1" \
+     "C4,E4,G4 A3,C4,E4 F3,A3,C4 G3,B3,D4 C4,E4,G4 A3,C4,E4 F3,A3,C4 G3,B3,D4" 0.6 music-title
+
+# music-rooms: slower and softer for playing in the house, F major pentatonic, 84 beats a minute.
+loop "C5:2 A4:1 G4:1  F4:2 G4:2  A4:1 C5:1 D5:1 C5:1  A4:3 -:1 \
+      G4:1 A4:1 C5:2  D5:1 C5:1 A4:2  G4:1 F4:1 D4:1 F4:1  G4:3 -:1 \
+      C5:2 D5:1 C5:1  A4:2 G4:2  F4:1 G4:1 A4:1 C5:1  F4:3 -:1" \
+     "F3,A3,C4 D3,F3,A3 A#3,D4,F4 C4,E4,G4 F3,A3,C4 D3,F3,A3 A#3,D4,F4 C4,E4,G4 F3,A3,C4 D3,F3,A3 A#3,D4,F4 F3,A3,C4" 0.714 music-rooms
+
 ls -l "$out"/*.ogg

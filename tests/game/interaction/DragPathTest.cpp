@@ -201,23 +201,24 @@ TEST(DragPathScenario, ABrushDraggedIntoABoxIsInItAfterARestart) {
       {"do": "wait", "seconds": 3},
       {"do": "dump", "what": "room"},
       {"do": "restart"},
+      {"do": "load", "scene": "GameRoom1"},
       {"do": "until", "log": "Load All:", "seconds": 10},
       {"do": "dump", "what": "room"},
       {"do": "dump", "what": "objects"}]})",
                                      options, out);
   ASSERT_EQ(status, 0) << out.str();
   const auto lines = Lines(out.str());
-  ASSERT_EQ(lines.size(), 10u) << out.str();
+  ASSERT_EQ(lines.size(), 11u) << out.str();
 
   const engine::JsonValue& before = (*lines[5])["records"];
-  const engine::JsonValue& after = (*lines[8])["records"];
+  const engine::JsonValue& after = (*lines[9])["records"];
   ASSERT_TRUE(before.HasMember(kBrushGuid.c_str()));
   const engine::JsonValue& brush = before[kBrushGuid.c_str()];
   EXPECT_STREQ(brush["guidParent"].GetString(), kBoxGuid.c_str()) << "saved inside the box";
   EXPECT_EQ(engine::ToJsonString(after), engine::ToJsonString(before)) << "the room came back as it was left";
 
   bool found = false;
-  for (const auto& o : (*lines[9])["objects"].GetArray()) {
+  for (const auto& o : (*lines[10])["objects"].GetArray()) {
     if (std::string(o["guid"].GetString()) != kBrushGuid) continue;
     found = true;
     EXPECT_STREQ(o["parent"].GetString(), kBoxGuid.c_str());

@@ -62,6 +62,7 @@ class House {
     options.dataDir = data_.Path();
     options.secureKeyHex = kKeyHex;
     options.seed = seed;
+    options.firstScene = "GameRoom1";  // the monkey plays the house itself
     auto made = Game::Create(options);
     if (!made) {
       ADD_FAILURE() << made.error();

@@ -28,10 +28,11 @@ TEST(WorldScenario, AShippedRoomDumpsTheSameAfterARestart) {
       {"do": "dump", "what": "room"},
       {"do": "dump", "what": "objects"},
       {"do": "restart"},
+      {"do": "load", "scene": "GameRoom1"},
       {"do": "until", "log": "Load All:", "seconds": 36000},
       {"do": "dump", "what": "room"},
       {"do": "dump", "what": "objects"}]})");
-  ASSERT_EQ(lines.size(), 9u);
+  ASSERT_EQ(lines.size(), 10u);
   EXPECT_EQ(engine::ToJsonString(*lines[2]), R"({"step":3,"do":"dump","scene":"GameRoom1","loaded":true})");
 
   const engine::JsonValue& room = (*lines[3])["records"];
@@ -51,8 +52,8 @@ TEST(WorldScenario, AShippedRoomDumpsTheSameAfterARestart) {
     EXPECT_STREQ(o["parent"].GetString(), room[guid.c_str()]["guidParent"].GetString());
   }
 
-  EXPECT_EQ(engine::ToJsonString((*lines[7])["records"]), engine::ToJsonString(room));
-  EXPECT_EQ(engine::ToJsonString((*lines[8])["objects"]), engine::ToJsonString(objects));
+  EXPECT_EQ(engine::ToJsonString((*lines[8])["records"]), engine::ToJsonString(room));
+  EXPECT_EQ(engine::ToJsonString((*lines[9])["objects"]), engine::ToJsonString(objects));
 }
 
 }  // namespace
