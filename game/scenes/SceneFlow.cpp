@@ -10,6 +10,7 @@
 #include "engine/render/Camera.h"
 #include "engine/routine/Routine.h"
 #include "engine/save/PlainStore.h"
+#include "engine/save/Preferences.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
@@ -149,6 +150,12 @@ LoadSceneButton* AddLoader(Node& root) {
   return loader;
 }
 
+// Whether the player has been told this run that a damaged save was tidied up.
+struct SalvageNotice final : engine::EngineModule {
+  explicit SalvageNotice(engine::Engine& /*engine*/) {}
+  bool told = false;
+};
+
 // A small note that pops in over a screen and goes away when touched: what the entries of the
 // services still to come answer.
 Node* AddSoonNote(Node& root, const std::string& name, const std::string& text) {
@@ -234,9 +241,20 @@ engine::Status BuildHome(engine::Scene& scene) {
   soundSwitch->icon = engine::Handle<engine::UiImage>(sound->node().Find("Icon")->GetComponent<engine::UiImage>());
   soundSwitch->spriteOn = engine::AssetRef{"IconSound"};
   soundSwitch->spriteOff = engine::AssetRef{"IconSoundOff"};
+  // A save file found damaged at start was moved aside and rebuilt from what still read: the
+  // player hears it once a run, gently, on the title.
+  Node* salvageNote = AddSoonNote(*root, "SalvageNote", "A few saved things\ngot mixed up.\nWe tidied up. Play on!");
+  engine::Engine& engine = scene.GetEngine();
+  const engine::Preferences* prefs = engine.FindModule<engine::Preferences>();
+  if (SalvageNotice& notice = engine.Module<SalvageNotice>();
+      prefs != nullptr && prefs->IsOpen() && prefs->WasSalvaged() && !notice.told) {
+    notice.told = true;
+    salvageNote->SetActive(true);
+  }
   // The notes go on top of everything else.
   rateNote->SetSiblingIndex(static_cast<int>(root->ChildCount()) - 1);
   packNote->SetSiblingIndex(static_cast<int>(root->ChildCount()) - 1);
+  salvageNote->SetSiblingIndex(static_cast<int>(root->ChildCount()) - 1);
   ClickAll(*root);
   return {};
 }

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -272,6 +273,46 @@ TEST(SceneFlowScenario, ToolsWalkTheWayThroughByTheInterface) {
   EXPECT_EQ(engine::ToJsonString(*lines[10]), R"({"step":11,"do":"dump","scene":"SelectMap","loaded":false})");
   EXPECT_EQ(engine::ToJsonString(*lines[13]), R"({"step":14,"do":"dump","scene":"Home","loaded":false})");
   EXPECT_EQ(engine::ToJsonString(*lines[18]), R"({"step":19,"do":"dump","scene":"GameRoom2","loaded":true})");
+}
+
+}  // namespace
+
+namespace {
+
+// Whether the title shows the element of that name.
+bool Shows(FlowGame& game, const std::string& name) {
+  const engine::Node* node = game.Eng().ActiveScene()->Find("Canvas/" + name);
+  return node != nullptr && node->ActiveInHierarchy();
+}
+
+TEST(SceneFlow, ADamagedSaveFileIsToldOnTheTitleOnceARun) {
+  testsupport::TempDir data;
+  { FlowGame first(data.Path()); }
+  {
+    SCOPED_TRACE("an undamaged store says nothing");
+    FlowGame game(data.Path());
+    EXPECT_FALSE(Shows(game, "SalvageNote"));
+  }
+  // The plain store's file, damaged beyond reading: the game moves it aside and starts a new one.
+  std::filesystem::remove(data.Path() / "plain.db-wal");
+  std::filesystem::remove(data.Path() / "plain.db-shm");
+  {
+    std::ofstream damaged(data.Path() / "plain.db", std::ios::binary | std::ios::trunc);
+    damaged << std::string(8192, 'x');
+  }
+  FlowGame game(data.Path());
+  EXPECT_TRUE(Shows(game, "SalvageNote"));
+  // A touch puts it away; back at the title later in the same run, it is not told again.
+  ASSERT_TRUE(game.Tap("SalvageNote"));
+  game.Run(0.5);
+  EXPECT_FALSE(Shows(game, "SalvageNote"));
+  ASSERT_TRUE(game.Tap("ButtonPlay"));
+  game.Run(0.3);
+  ASSERT_EQ(game.Scene(), "SelectMap");
+  ASSERT_TRUE(game.Play().Load("Home").ok());
+  game.Run(0.3);
+  ASSERT_EQ(game.Scene(), "Home");
+  EXPECT_FALSE(Shows(game, "SalvageNote"));
 }
 
 }  // namespace
