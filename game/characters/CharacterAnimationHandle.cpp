@@ -245,6 +245,12 @@ void CharacterAnimationHandle::Play(const std::string& name, bool loop) {
   figure->State().SetAnimation(0, name, loop);
 }
 
+void CharacterAnimationHandle::Settle(const std::string& name) {
+  // The record is written (and the room marked changed) only when the animation really changes.
+  CharacterObject* character = Character();
+  if (character != nullptr && character->CurrentAnim() != name) character->SetCurrentAnim(name);
+}
+
 void CharacterAnimationHandle::CancelPending() {
   pending_.Stop();
   pending_ = {};
@@ -294,15 +300,14 @@ void CharacterAnimationHandle::CallIdle(IdleType idleType) {
 void CharacterAnimationHandle::CallAnimWithTransaction(const std::string& animTransName, const std::string& animName,
                                                        float timeTrans, bool isResetFace) {
   CancelPending();
-  CharacterObject* character = Character();
   if (timeTrans > 0.0f) {
-    if (character != nullptr) character->SetCurrentAnim(animTransName);
+    Settle(animTransName);
     Play(animTransName, false);
     pending_ = Routines().Start(
         WaitAnimation(engine::Handle<CharacterAnimationHandle>(this), animName, timeTrans, isResetFace));
     return;
   }
-  if (character != nullptr) character->SetCurrentAnim(animName);
+  Settle(animName);
   Play(animName, true);
 }
 
@@ -311,7 +316,7 @@ engine::Routine CharacterAnimationHandle::WaitAnimation(engine::Handle<Character
   co_await engine::WaitSeconds(timeTrans);
   if (!self.IsValid()) co_return;
   CharacterObject* character = self->Character();
-  if (character != nullptr) character->SetCurrentAnim(animName);
+  self->Settle(animName);
   self->Play(animName, true);
   if (isResetFace && character != nullptr) character->ResetFace();
 }
@@ -325,7 +330,7 @@ void CharacterAnimationHandle::CallEmo(const std::string& animationName, float t
   StopItemAnim();
   CancelPending();
   CharacterObject* character = Character();
-  if (character != nullptr) character->SetCurrentAnim(animationName);
+  Settle(animationName);
   Play(animationName, true);
   if (timer > 0.0f) {
     pending_ = Routines().Start(EmoTimer(engine::Handle<CharacterAnimationHandle>(this), timer * 3.0f));

@@ -138,6 +138,7 @@ class CharacterAnimationHandle : public engine::Component {
                                        float timeTrans, bool isResetFace);
   static engine::Routine EmoTimer(engine::Handle<CharacterAnimationHandle> self, float seconds);
   void Play(const std::string& name, bool loop);
+  void Settle(const std::string& name);
   CharacterObject* Character() const;
   ObjectBase* FirstInHolder(std::int32_t role) const;
   void CancelPending();

@@ -7,6 +7,7 @@
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/Physics2D.h"
+#include "engine/render/SortingGroup.h"
 #include "engine/save/Preferences.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
@@ -59,7 +60,8 @@ void CharacterObject::OnAwake() {
 
 void CharacterObject::OnStart() {
   ObjectBase::OnStart();
-  FlipObject(isOn);
+  // The saved facing, turned to without writing it back: opening a room is not a change.
+  ObjectBase::FlipObject(isOn);
   if (animationControl_ != nullptr) {
     if (engine::SkeletonAnimation* figure = animationControl_->Figure()) {
       eventConnection_ = figure->State().OnEvent(
@@ -83,8 +85,13 @@ void CharacterObject::OnStart() {
       (void)prefs->Plain().Save();
     }
   }
-  // A character standing free takes its standing idle; a placed one gets its posture from its place.
-  if (!parentCache && animationControl_ != nullptr) animationControl_->CallIdle();
+  // The figure shows what the record names until a placement chooses a posture; opening a room
+  // changes nothing in it.
+  if (animationControl_ != nullptr) {
+    if (engine::SkeletonAnimation* figure = animationControl_->Figure(); figure != nullptr && figure->HasData()) {
+      figure->State().SetAnimation(0, currentAnim.empty() ? std::string("idle") : currentAnim, true);
+    }
+  }
   if (animationControl_ != nullptr) {
     if (engine::SkeletonAnimation* figure = animationControl_->Figure(); figure != nullptr && !figure->HasData()) {
       Routines().Start(WhenFigureArrives(engine::Handle<CharacterObject>(this)));
@@ -102,7 +109,7 @@ engine::Routine CharacterObject::WhenFigureArrives(engine::Handle<CharacterObjec
   if (!self.IsValid()) co_return;
   self->CallBackCurrentFace();
   if (engine::SkeletonAnimation* figure = self->animationControl_->Figure()) {
-    if (!self->currentAnim.empty()) figure->State().SetAnimation(0, self->currentAnim, true);
+    figure->State().SetAnimation(0, self->currentAnim.empty() ? std::string("idle") : self->currentAnim, true);
   }
 }
 
@@ -206,7 +213,23 @@ void CharacterObject::SettleOnParent(bool moveThere, bool keepLocalPlace) {
       });
 }
 
-void CharacterObject::AfterSettle() { SetUpEmo(); }
+void CharacterObject::AfterSettle() {
+  DrawInFrontOfSeatmates();
+  SetUpEmo();
+}
+
+void CharacterObject::DrawInFrontOfSeatmates() {
+  // Pillows and toys on a seat rest lower than a seated character's feet, so the order from height
+  // alone would hide the character behind them.
+  const ObjectBase* parent = parentCache.Get();
+  if (parent == nullptr || sortingGroup == nullptr) return;
+  std::int32_t front = sortingGroup->SortingOrder();
+  for (const ObjectBase* other : parent->ObjectsDirectlyInside()) {
+    if (other == nullptr || other == this || other->sortingGroup == nullptr) continue;
+    front = std::max(front, other->sortingGroup->SortingOrder() + 1);
+  }
+  if (front != sortingGroup->SortingOrder()) SetOrderLayer(front);
+}
 
 void CharacterObject::SetUpEmo() {
   if (animationControl_ != nullptr) animationControl_->CallIdle();

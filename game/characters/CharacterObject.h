@@ -100,6 +100,7 @@ class CharacterObject : public ObjectBase {
   // Steps 2 to 4 of a drop onto a parent: face the surface, then move onto it (or not).
   void SettleOnParent(bool moveThere, bool keepLocalPlace);
   void AfterSettle();
+  void DrawInFrontOfSeatmates();
   static engine::Routine WhenFigureArrives(engine::Handle<CharacterObject> self);
 
   CharacterAnimationHandle* animationControl_ = nullptr;
