@@ -1,6 +1,11 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
+#include <vector>
+
+#include "engine/routine/Routine.h"
+#include "game/characters/SkinType.h"
 
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
@@ -10,6 +15,7 @@
 class CharacterAnimationHandle;
 class CharacterBase;
 class CharacterObject;
+class ClothObject;
 class ObjectBase;
 enum class IdleType : std::int32_t;
 
@@ -36,6 +42,22 @@ class CharacterBodyPart : public engine::Component, public BodyPartDropTarget {
   bool CheckInteractWithBodyPart(DragAndDrop2D& dragDrop) override;
   bool CheckHoldingItem(ObjectBase* item);
   bool CheckEatingItem(ObjectBase* item);
+  // The head: a hat is worn, a headphone put on.
+  bool CheckInstanceAnimOnHead(ObjectBase* item);
+  // The chest and the legs: a garment is worn, and what it replaces falls into the room.
+  bool CheckReplaceCostume(ObjectBase* item);
+  void ChangeObjectOnHead(ClothObject& cloth);
+  bool ReplaceCostume(ClothObject& cloth);  // given: ReplaceCostume (true when it dressed)
+  void RemoveCostumeOut(const std::vector<std::string>& holdingSkin);
+  // Which garment kinds this zone takes.
+  bool CheckType(SkinType type) const;
+  // A real garment (the default shirt and skirt vanish when taken off).
+  static bool CheckIfValidCostume(const std::string& skinID);
+  // The kind a garment taken off falls into the room as.
+  static ObjectID::ID LooseKindOf(const std::string& skinID);
+  // The names that come off when a garment of this kind is put on, from what is worn now.
+  std::vector<std::string> WornUnder(SkinType type) const;
+  void RefreshCondtion() { justChanged = false; }  // given: RefreshCondtion
   // Moves obj onto the holder and fixes it there.
   void SetFixItemOnHand(ObjectBase& obj);
   void DropItemOnHand(bool isFreeDrop);
@@ -44,4 +66,8 @@ class CharacterBodyPart : public engine::Component, public BodyPartDropTarget {
 
   CharacterObject* Character() const;
   CharacterAnimationHandle* Animation() const;
+
+ private:
+  static engine::Routine Refresh(engine::Handle<CharacterBodyPart> self, double seconds);
+  static engine::Routine HatIntoPlace(engine::Handle<ObjectBase> hat);
 };

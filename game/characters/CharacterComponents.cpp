@@ -5,6 +5,7 @@
 #include "game/characters/CharacterBase.h"
 #include "game/characters/CharacterBodyPart.h"
 #include "game/characters/CharacterGallery.h"
+#include "game/characters/ClothObject.h"
 #include "game/characters/CharacterObject.h"
 #include "game/characters/HandObject.h"
 #include "game/characters/SkeletonSkinHandle.h"
@@ -15,6 +16,7 @@ void RegisterCharacterComponents(engine::ComponentRegistry& registry) {
   registry.Register<CharacterBase>("CharacterBase");
   registry.Register<CharacterBodyPart>("CharacterBodyPart");
   registry.Register<HandObject>("HandObject");
+  registry.Register<ClothObject>("ClothObject");
   registry.Register<SkeletonSkinHandle>("SkeletonSkinHandle");
   registry.Register<SkeletonSkinHandleUI>("SkeletonSkinHandleUI");
   registry.Register<CharacterGallery>("CharacterGallery");

@@ -17,6 +17,8 @@
 #include "engine/tween/Tweens.h"
 #include "game/characters/CharacterAnimationHandle.h"
 #include "game/characters/CharacterBase.h"
+#include "game/characters/ClothObject.h"
+#include "game/world/GameManager.h"
 #include "game/interaction/DragAndDrop2D.h"
 #include "game/interaction/InteractiveSurfaceParameter.h"
 #include "game/world/Motion.h"
@@ -76,6 +78,16 @@ void CharacterObject::OnStart() {
     });
   }
   ResizeBox();
+  // The hat waits for the room to be whole: the hat object that carries it may still be on its way.
+  if (GameManager* store = RoomStore(); store != nullptr && !store->IsLoadedAllObject()) {
+    if (engine::Scene* scene = node().GetScene()) {
+      hatConnection_ = WorldLinks::Of(scene->GetEngine()).objectLoaded.Connect([self = engine::Handle<CharacterObject>(this)] {
+        if (self.IsValid()) self->RestoreHat();
+      });
+    }
+  } else {
+    RestoreHat();
+  }
   // Where each character is, for the room cast to find it.
   if (engine::Scene* scene = node().GetScene(); scene != nullptr && characterID >= 0) {
     engine::Preferences* prefs = scene->GetEngine().FindModule<engine::Preferences>();
@@ -110,6 +122,27 @@ engine::Routine CharacterObject::WhenFigureArrives(engine::Handle<CharacterObjec
   self->CallBackCurrentFace();
   if (engine::SkeletonAnimation* figure = self->animationControl_->Figure()) {
     figure->State().SetAnimation(0, self->currentAnim.empty() ? std::string("idle") : self->currentAnim, true);
+  }
+}
+
+void CharacterObject::RestoreHat() {
+  if (hatRestored_) return;
+  hatRestored_ = true;
+  SkeletonSkinHandle* look = Look();
+  ObjectBase* head = Holder(ObjectData::kRoleHead);
+  if (look == nullptr || head == nullptr) return;
+  std::string& hat = look->skinSlots[static_cast<std::size_t>(SkinType::Hat)];
+  if (hat.empty()) return;
+  if (auto* worn = dynamic_cast<ClothObject*>(head->GetItemInside())) {
+    // The hat object on the head says which hat it is.
+    hat = worn->SkinName();
+    worn->UpdateItemVisual();
+    CallBackCurrentFace();
+    return;
+  }
+  if (head->IsContainChildren()) head->DropItemInside(true);
+  if (GameManager* store = RoomStore()) {
+    store->CreateNewObject(ObjectID::ID::Hat, head, glm::vec3(0.0f), false, hat, 0);
   }
 }
 

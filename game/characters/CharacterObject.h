@@ -95,6 +95,8 @@ class CharacterObject : public ObjectBase {
   // The first object a holder holds, or null.
   ObjectBase* HeldIn(std::int32_t role) const;
   bool FacesRight() const;
+  // A look with a hat gets the hat object on its head back.
+  void RestoreHat();
 
  private:
   // Steps 2 to 4 of a drop onto a parent: face the surface, then move onto it (or not).
@@ -109,4 +111,6 @@ class CharacterObject : public ObjectBase {
   engine::CapsuleCollider2D* sleepCollider_ = nullptr;
   engine::ScopedConnection eventConnection_;
   engine::ScopedConnection sizeConnection_;
+  engine::ScopedConnection hatConnection_;
+  bool hatRestored_ = false;
 };
