@@ -1,11 +1,18 @@
 #include <gtest/gtest.h>
 
+#include <memory>
+#include <set>
 #include <string>
+#include <utility>
 
+#include "engine/save/PlainStore.h"
 #include "engine/scene/Node.h"
 #include "game/characters/CharacterAnimationHandle.h"
 #include "game/characters/CharacterBodyPart.h"
 #include "game/characters/CharacterObject.h"
+#include "game/characters/ClothObject.h"
+#include "game/characters/SkinCatalogue.h"
+#include "game/characters/SkinList.h"
 #include "game/world/GameManager.h"
 #include "game/world/ObjectData.h"
 #include "tests/game/world/WorldFixture.h"
@@ -60,21 +67,55 @@ class CharacterRoom : public worldtest::WorldFixture {
     WriteTemplate("Character", R"({"format": 1, "root": {"name": "Character", "components": [
         {"type": "SortingGroup"}, {"type": "AudioSource"},
         {"type": "CharacterObject", "fields": {"objectID": 600, "indexHandCharacter": 2, "weight": 1}},
-        {"type": "CharacterAnimationHandle"}, {"type": "CharacterBase"})" +
+        {"type": "CharacterAnimationHandle"}, {"type": "CharacterBase", "fields": {"skinHandle": "Body"}})" +
                                   kDrag + R"(],
-        "children": [{"name": "Body"}, )" +
+        "children": [{"name": "Body", "components": [{"type": "SkeletonSkinHandle", "fields": {"skinDefault":
+          ["Body/Body", "", "", "", "", "", "", "", "", "Shirt/Shirt1", "", "Skirt/Skirt1", "", "Shoe/Shoe1", ""]}}]}, )" +
                                   Holder("HandL", "HolderL", 0, "HandL") + ", " +
                                   Holder("HandR", "HolderR", 1, "HandR") + ", " +
                                   Holder("Head", "HolderHead", 3, "Head") + R"(, {"name": "Parts", "children": [)" +
                                   Part("HandL", 3, "HandL/HolderL") + ", " + Part("HandR", 3, "HandR/HolderR") +
-                                  ", " + Part("Head", 0, "Head/HolderHead") + ", " + Part("Mouth", 4, "") +
+                                  ", " + Part("Head", 0, "Head/HolderHead") + ", " + Part("Mouth", 4, "") + ", " +
+                                  Part("Chest", 1, "") + ", " + Part("Legs", 2, "") +
                                   "]}]}}");
     WriteTemplate("Bread", Thing("Bread", 423, R"(, "isFood": true, "isCooked": true, "weight": 0.2)"));
     WriteTemplate("Egg", Thing("Egg", 429, R"(, "isFood": true, "weight": 0.1)"));
     WriteTemplate("Toothbrush", Thing("Toothbrush", 1, R"(, "weight": 0.1)"));
     WriteTemplate("Glass1", Thing("Glass1", 108, R"(, "weight": 0.2)"));
     WriteTemplate("Octopus", Thing("Octopus", 213, R"(, "weight": 2)"));
+    for (const auto& [name, kind] : {std::pair{"Shirt", 607}, std::pair{"Shoe", 610}, std::pair{"Hat", 611}}) {
+      WriteTemplate(name, R"({"format": 1, "root": {"name": ")" + std::string(name) +
+                              R"(", "components": [{"type": "SortingGroup"}, {"type": "AudioSource"},
+                 {"type": "ClothObject", "fields": {"objectID": )" +
+                              std::to_string(kind) + R"(, "weight": 0.2}})" + kDrag + "]}}");
+    }
     StartEngine();
+    // The catalogue knows the kind of each garment.
+    auto list = std::make_shared<SkinList>();
+    for (const char* name : {"Shirt/Shirt1", "Shirt/Shirt3", "Skirt/Skirt1", "Skirt/Skirt2", "Jacket/Jacket1",
+                             "Jumpsuit/Jumpsuit2", "Shoe/Shoe1", "Shoe/Shoe2", "Hat/Hat1"}) {
+      list->skinList.push_back(std::make_shared<Skin>(SkinList::GetSkinType(name), false, name, "", ""));
+    }
+    Eng().Module<SkinCatalogue>().Set(list);
+  }
+
+  // A worn item of the room standing for this skin.
+  static ObjectData Garment(ID kind, const std::string& skin, float x) {
+    ObjectData r = Record(kind, x, -4);
+    r.skinName = skin;
+    return r;
+  }
+  SkeletonSkinHandle& Look() { return *Figure()->Look(); }
+  void Wear(SkinType type, const std::string& skin) { Look().skinSlots[static_cast<std::size_t>(type)] = skin; }
+  const std::string& Worn(SkinType type) { return Look().skinSlots[static_cast<std::size_t>(type)]; }
+  // The skin names of the loose worn items in the room's records.
+  std::multiset<std::string> LooseGarments() {
+    std::multiset<std::string> out;
+    for (const RecordDictionary::Entry& e : Store().dictObjectData) {
+      const ID kind = e.record.objectID;
+      if (kind == ID::Shirt || kind == ID::Shoe || kind == ID::Hat) out.insert(e.record.skinName);
+    }
+    return out;
   }
 
   // The room with the character and these records, open and loaded.
@@ -185,6 +226,75 @@ TEST_F(CharacterRoom, TheMouthRefusesOutsideItsPosturesAndWhatCannotBeEatenOrDru
   control->DrinkTheDrink();  // the drink animation's "drink"
   EXPECT_FALSE(control->isEating);
   EXPECT_EQ(control->currentFood.Get(), nullptr);
+}
+
+TEST_F(CharacterRoom, AJumpsuitOnTheLegsTakesOffShirtSkirtAndJacketAndTheRealOnesFallIntoTheRoom) {
+  const ObjectData jumpsuit = Garment(ID::Shirt, "Jumpsuit/Jumpsuit2", 5);
+  Open({jumpsuit});
+  Wear(SkinType::Shirt, "Shirt/Shirt3");
+  Wear(SkinType::Skirt, "Skirt/Skirt2");
+  Wear(SkinType::Jacket, "Jacket/Jacket1");
+  ASSERT_TRUE(Zone("Legs")->CheckReplaceCostume(Live(jumpsuit.guidObject)));
+  Frames(3);
+  EXPECT_EQ(Worn(SkinType::Jumpsuit), "Jumpsuit/Jumpsuit2");
+  EXPECT_EQ(Worn(SkinType::Shirt), "");
+  EXPECT_EQ(Worn(SkinType::Skirt), "");
+  EXPECT_EQ(Worn(SkinType::Jacket), "");
+  EXPECT_EQ(Stored(jumpsuit.guidObject), nullptr) << "the jumpsuit is worn now, not lying about";
+  EXPECT_EQ(Live(jumpsuit.guidObject), nullptr);
+  EXPECT_EQ(LooseGarments(), (std::multiset<std::string>{"Shirt/Shirt3", "Skirt/Skirt2", "Jacket/Jacket1"}));
+  EXPECT_EQ(Plain().GetString(SkeletonSkinHandle::SavedSkinKey(100, static_cast<std::size_t>(SkinType::Jumpsuit))),
+            "Jumpsuit/Jumpsuit2")
+      << "the new look is saved at once";
+}
+
+TEST_F(CharacterRoom, TheDefaultShirtAndSkirtVanishAndAShirtTakesOffTheJumpsuit) {
+  const ObjectData jumpsuit = Garment(ID::Shirt, "Jumpsuit/Jumpsuit2", 5);
+  const ObjectData shirt = Garment(ID::Shirt, "Shirt/Shirt3", 6);
+  Open({jumpsuit, shirt});
+  ASSERT_EQ(Worn(SkinType::Shirt), "Shirt/Shirt1");
+  EXPECT_FALSE(Zone("Head")->CheckInstanceAnimOnHead(Live(shirt.guidObject))) << "a shirt is no hat";
+  ASSERT_TRUE(Zone("Chest")->CheckReplaceCostume(Live(jumpsuit.guidObject)));
+  Frames(3);
+  EXPECT_TRUE(LooseGarments() == std::multiset<std::string>{"Shirt/Shirt3"}) << "nothing fell: the defaults vanish";
+  ASSERT_TRUE(Zone("Chest")->CheckReplaceCostume(Live(shirt.guidObject)));
+  Frames(3);
+  EXPECT_EQ(Worn(SkinType::Shirt), "Shirt/Shirt3");
+  EXPECT_EQ(Worn(SkinType::Jumpsuit), "");
+  EXPECT_EQ(Worn(SkinType::Skirt), "Skirt/Skirt1") << "the default skirt comes back";
+  EXPECT_EQ(LooseGarments(), (std::multiset<std::string>{"Jumpsuit/Jumpsuit2"}));
+}
+
+TEST_F(CharacterRoom, OneReleaseDressesOnceAndShoesFallAsShoes) {
+  const ObjectData shoes = Garment(ID::Shoe, "Shoe/Shoe2", 5);
+  const ObjectData skirt = Garment(ID::Shirt, "Skirt/Skirt2", 6);
+  Open({shoes, skirt});
+  Wear(SkinType::Shoes, "Shoe/Shoe1");
+  CharacterBodyPart* legs = Zone("Legs");
+  ASSERT_TRUE(legs->CheckReplaceCostume(Live(shoes.guidObject)));
+  EXPECT_FALSE(legs->CheckReplaceCostume(Live(skirt.guidObject))) << "the second drop in the same moment falls";
+  Frames(3);
+  EXPECT_EQ(Worn(SkinType::Shoes), "Shoe/Shoe2");
+  EXPECT_NE(Stored(skirt.guidObject), nullptr);
+  bool oldShoes = false;
+  for (const RecordDictionary::Entry& e : Store().dictObjectData) {
+    oldShoes = oldShoes || (e.record.objectID == ID::Shoe && e.record.skinName == "Shoe/Shoe1");
+  }
+  EXPECT_TRUE(oldShoes) << "the old shoes fall out as shoes";
+}
+
+TEST_F(CharacterRoom, AHatIsWornAndTakingItOffTheHeadTakesItOffTheLook) {
+  const ObjectData hat = Garment(ID::Hat, "Hat/Hat1", 5);
+  Open({hat});
+  ObjectBase* object = Live(hat.guidObject);
+  ASSERT_TRUE(Zone("Head")->CheckInstanceAnimOnHead(object));
+  Frames(2);
+  EXPECT_EQ(Worn(SkinType::Hat), "Hat/Hat1");
+  EXPECT_EQ(Stored(hat.guidObject)->guidParent, head.guidObject) << "the hat object stays on the head";
+  object->StartDrag();  // a finger takes it off the head
+  Frames(1);
+  EXPECT_EQ(Worn(SkinType::Hat), "");
+  EXPECT_EQ(object->node().LocalScale(), glm::vec3(1.0f)) << "off the head it is its own size";
 }
 
 }  // namespace
