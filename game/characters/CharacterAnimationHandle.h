@@ -1,10 +1,9 @@
 #pragma once
 
 #include <cstdint>
+#include <glm/glm.hpp>
 #include <string>
 #include <string_view>
-
-#include <glm/glm.hpp>
 
 #include "engine/core/Object.h"
 #include "engine/routine/Routine.h"
@@ -42,11 +41,11 @@ enum class IdleType : std::int32_t {  // given: Idle_Type
 
 // What a posture choice reads besides the posture.
 struct PostureInputs {
-  std::string currentAnim;        // the animation the record names
-  std::string trackAnim;          // the animation now on track 0
-  bool headphoneOnHead = false;   // the head holder's first object is a headphone
-  bool isPutDownStand = false;    // just dropped without a parent
-  std::string idleTransAnim;      // the transition fields as the last choice left them
+  std::string currentAnim;       // the animation the record names
+  std::string trackAnim;         // the animation now on track 0
+  bool headphoneOnHead = false;  // the head holder's first object is a headphone
+  bool isPutDownStand = false;   // just dropped without a parent
+  std::string idleTransAnim;     // the transition fields as the last choice left them
   float transTime = 0.0f;
 };
 

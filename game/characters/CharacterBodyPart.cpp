@@ -3,14 +3,14 @@
 #include "engine/core/Random.h"
 #include "engine/scene/Node.h"
 #include "engine/tween/Tweens.h"
+#include "game/characters/CharacterAnimationHandle.h"
 #include "game/characters/CharacterBase.h"
+#include "game/characters/CharacterObject.h"
 #include "game/characters/ClothObject.h"
 #include "game/characters/Skin.h"
+#include "game/interaction/DragAndDrop2D.h"
 #include "game/world/GameManager.h"
 #include "game/world/Motion.h"
-#include "game/characters/CharacterAnimationHandle.h"
-#include "game/characters/CharacterObject.h"
-#include "game/interaction/DragAndDrop2D.h"
 #include "game/world/ObjectBase.h"
 
 bool CharacterBodyPart::MouthOpenIn(IdleType posture) {

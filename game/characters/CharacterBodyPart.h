@@ -5,10 +5,9 @@
 #include <vector>
 
 #include "engine/routine/Routine.h"
-#include "game/characters/SkinType.h"
-
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/characters/SkinType.h"
 #include "game/interaction/BodyPartDropTarget.h"
 #include "game/world/ObjectID.h"
 

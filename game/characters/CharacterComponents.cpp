@@ -5,8 +5,8 @@
 #include "game/characters/CharacterBase.h"
 #include "game/characters/CharacterBodyPart.h"
 #include "game/characters/CharacterGallery.h"
-#include "game/characters/ClothObject.h"
 #include "game/characters/CharacterObject.h"
+#include "game/characters/ClothObject.h"
 #include "game/characters/HandObject.h"
 #include "game/characters/SkeletonSkinHandle.h"
 

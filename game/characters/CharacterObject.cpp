@@ -18,9 +18,9 @@
 #include "game/characters/CharacterAnimationHandle.h"
 #include "game/characters/CharacterBase.h"
 #include "game/characters/ClothObject.h"
-#include "game/world/GameManager.h"
 #include "game/interaction/DragAndDrop2D.h"
 #include "game/interaction/InteractiveSurfaceParameter.h"
+#include "game/world/GameManager.h"
 #include "game/world/Motion.h"
 #include "game/world/WorldLinks.h"
 
@@ -81,9 +81,10 @@ void CharacterObject::OnStart() {
   // The hat waits for the room to be whole: the hat object that carries it may still be on its way.
   if (GameManager* store = RoomStore(); store != nullptr && !store->IsLoadedAllObject()) {
     if (engine::Scene* scene = node().GetScene()) {
-      hatConnection_ = WorldLinks::Of(scene->GetEngine()).objectLoaded.Connect([self = engine::Handle<CharacterObject>(this)] {
-        if (self.IsValid()) self->RestoreHat();
-      });
+      hatConnection_ =
+          WorldLinks::Of(scene->GetEngine()).objectLoaded.Connect([self = engine::Handle<CharacterObject>(this)] {
+            if (self.IsValid()) self->RestoreHat();
+          });
     }
   } else {
     RestoreHat();
@@ -172,8 +173,7 @@ void CharacterObject::CheckMovingAnimWhenDrag(float movingDis) {
   if (stadiumFieldLayer != 0) {
     if (engine::Scene* scene = node().GetScene()) {
       auto& physics = scene->GetEngine().Module<engine::Physics2D>();
-      overField = physics.Raycast(glm::vec2(node().Position()), glm::vec2(0.0f, -1.0f), kProbeLength,
-                                  stadiumFieldLayer)
+      overField = physics.Raycast(glm::vec2(node().Position()), glm::vec2(0.0f, -1.0f), kProbeLength, stadiumFieldLayer)
                       .has_value();
     }
   }

@@ -77,18 +77,19 @@ TEST_F(CharacterHouse, CarriedOntoTheBedItLiesDownAndIsStillLyingAfterAKillAndAR
   const double y = seeded["localPosY"].GetDouble();
 
   // Picked up by the chest, carried to the left edge until the bedroom shows, let go over the bed.
-  const std::string steps = Open() + engine::Concat(R"(, {"do": "press", "at": [)", x, ", ", y + 1.5,
-                                                    R"(]}, {"do": "move", "to": [)", x - 0.5, ", ", y + 2.5,
-                                                    R"(], "seconds": 0.2}, {"do": "dump", "what": "room"},)") +
-                            R"( {"do": "move", "to": [20, 300], "space": "screen", "seconds": 0.2}, {"do": "wait", "seconds": 0.85},)" +
-                            engine::Concat(R"( {"do": "move", "to": [)", bedX + 0.3, ", ", bedY + 3.5,
-                                           R"(], "seconds": 0.2}, {"do": "move", "to": [)", bedX + 0.3, ", ",
-                                           bedY + 0.9, R"(], "seconds": 0.2}, {"do": "release"},)") +
-                            R"( {"do": "wait", "seconds": 0.4}, {"do": "dump", "what": "room"},)"
-                            R"( {"do": "wait", "seconds": 1.0}, {"do": "dump", "what": "room"},)"
-                            R"( {"do": "wait", "seconds": 3.0}, {"do": "kill"}, )" +
-                            Open() + R"(, {"do": "frames", "count": 30}, {"do": "dump", "what": "room"}, {"do": "restart"}, )" +
-                            Open() + R"(, {"do": "frames", "count": 30}, {"do": "dump", "what": "room"})";
+  const std::string steps =
+      Open() +
+      engine::Concat(R"(, {"do": "press", "at": [)", x, ", ", y + 1.5, R"(]}, {"do": "move", "to": [)", x - 0.5, ", ",
+                     y + 2.5, R"(], "seconds": 0.2}, {"do": "dump", "what": "room"},)") +
+      R"( {"do": "move", "to": [20, 300], "space": "screen", "seconds": 0.2}, {"do": "wait", "seconds": 0.85},)" +
+      engine::Concat(R"( {"do": "move", "to": [)", bedX + 0.3, ", ", bedY + 3.5,
+                     R"(], "seconds": 0.2}, {"do": "move", "to": [)", bedX + 0.3, ", ", bedY + 0.9,
+                     R"(], "seconds": 0.2}, {"do": "release"},)") +
+      R"( {"do": "wait", "seconds": 0.4}, {"do": "dump", "what": "room"},)"
+      R"( {"do": "wait", "seconds": 1.0}, {"do": "dump", "what": "room"},)"
+      R"( {"do": "wait", "seconds": 3.0}, {"do": "kill"}, )" +
+      Open() + R"(, {"do": "frames", "count": 30}, {"do": "dump", "what": "room"}, {"do": "restart"}, )" + Open() +
+      R"(, {"do": "frames", "count": 30}, {"do": "dump", "what": "room"})";
   const Lines lines = Run(steps);
   EXPECT_STREQ(Neighbour(lines, 0)["currentAnim"].GetString(), "hold") << "carried, it hangs from the finger";
   const engine::JsonDocument lyingDown = Neighbour(lines, 1);

@@ -37,8 +37,8 @@ std::string Thing(const std::string& name, int kind, const std::string& fields) 
 std::string Holder(const std::string& slot, const std::string& holder, int role, const std::string& part) {
   return R"({"name": ")" + slot + R"(", "children": [{"name": ")" + holder +
          R"(", "components": [{"type": "HandObject", "fields": {"objectID": 0, "indexHandCharacter": )" +
-         std::to_string(role) + R"(, "isHaveChildren": true, "capacityMax": 1, "trnContainChildren": ")" + slot +
-         "/" + holder + R"(/Contain", "myBodyPart": "Parts/)" + part + R"("}}], "children": [{"name": "Contain"}]}]})";
+         std::to_string(role) + R"(, "isHaveChildren": true, "capacityMax": 1, "trnContainChildren": ")" + slot + "/" +
+         holder + R"(/Contain", "myBodyPart": "Parts/)" + part + R"("}}], "children": [{"name": "Contain"}]}]})";
 }
 
 std::string Part(const std::string& name, int zone, const std::string& holder) {
@@ -68,16 +68,15 @@ class CharacterRoom : public worldtest::WorldFixture {
         {"type": "SortingGroup"}, {"type": "AudioSource"},
         {"type": "CharacterObject", "fields": {"objectID": 600, "indexHandCharacter": 2, "weight": 1}},
         {"type": "CharacterAnimationHandle"}, {"type": "CharacterBase", "fields": {"skinHandle": "Body"}})" +
-                                  kDrag + R"(],
+                                   kDrag + R"(],
         "children": [{"name": "Body", "components": [{"type": "SkeletonSkinHandle", "fields": {"skinDefault":
           ["Body/Body", "", "", "", "", "", "", "", "", "Shirt/Shirt1", "", "Skirt/Skirt1", "", "Shoe/Shoe1", ""]}}]}, )" +
-                                  Holder("HandL", "HolderL", 0, "HandL") + ", " +
-                                  Holder("HandR", "HolderR", 1, "HandR") + ", " +
-                                  Holder("Head", "HolderHead", 3, "Head") + R"(, {"name": "Parts", "children": [)" +
-                                  Part("HandL", 3, "HandL/HolderL") + ", " + Part("HandR", 3, "HandR/HolderR") +
-                                  ", " + Part("Head", 0, "Head/HolderHead") + ", " + Part("Mouth", 4, "") + ", " +
-                                  Part("Chest", 1, "") + ", " + Part("Legs", 2, "") +
-                                  "]}]}}");
+                                   Holder("HandL", "HolderL", 0, "HandL") + ", " +
+                                   Holder("HandR", "HolderR", 1, "HandR") + ", " +
+                                   Holder("Head", "HolderHead", 3, "Head") + R"(, {"name": "Parts", "children": [)" +
+                                   Part("HandL", 3, "HandL/HolderL") + ", " + Part("HandR", 3, "HandR/HolderR") + ", " +
+                                   Part("Head", 0, "Head/HolderHead") + ", " + Part("Mouth", 4, "") + ", " +
+                                   Part("Chest", 1, "") + ", " + Part("Legs", 2, "") + "]}]}}");
     WriteTemplate("Bread", Thing("Bread", 423, R"(, "isFood": true, "isCooked": true, "weight": 0.2)"));
     WriteTemplate("Egg", Thing("Egg", 429, R"(, "isFood": true, "weight": 0.1)"));
     WriteTemplate("Toothbrush", Thing("Toothbrush", 1, R"(, "weight": 0.1)"));

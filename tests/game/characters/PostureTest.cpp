@@ -15,7 +15,7 @@ struct PlaceCase {
   IdleType posture;
   std::string transition;  // played first ("" for none)
   float seconds;
-  std::string idle;        // then looping
+  std::string idle;  // then looping
 };
 
 TEST(Posture, EachPlaceGivesItsPostureAndIdle) {
@@ -90,8 +90,8 @@ TEST(Posture, PutDownFreeAndHeadphones) {
 TEST(Posture, TheMouthTakesFoodOnlyStandingOnTheFloorOrTheField) {
   for (int p = 0; p <= 16; ++p) {
     const auto posture = static_cast<IdleType>(p);
-    const bool open = posture == IdleType::Stand || posture == IdleType::FootballField ||
-                      posture == IdleType::Stadium_GoalKeeper;
+    const bool open =
+        posture == IdleType::Stand || posture == IdleType::FootballField || posture == IdleType::Stadium_GoalKeeper;
     EXPECT_EQ(CharacterBodyPart::MouthOpenIn(posture), open) << p;
   }
   EXPECT_TRUE(CharacterBodyPart::IsDrink(ID::Glass1));
