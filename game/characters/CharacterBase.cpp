@@ -77,7 +77,12 @@ void CharacterBase::LoadCharacterRandom() {
 }
 
 void CharacterBase::SaveCharacter() const {
-  if (skinHandle != nullptr) skinHandle->SaveCurrentSkin(idCharacter);
+  if (skinHandle == nullptr) return;
+  skinHandle->SaveCurrentSkin(idCharacter);
+  // Saved at once: a dressed character is still dressed after the game is closed.
+  engine::Scene* scene = node().GetScene();
+  engine::Preferences* prefs = scene == nullptr ? nullptr : scene->GetEngine().FindModule<engine::Preferences>();
+  if (prefs != nullptr && prefs->IsOpen()) (void)prefs->Plain().Save();
 }
 
 void CharacterBase::PlayChangeEffect() {

@@ -133,14 +133,17 @@ void CharacterObject::RestoreHat() {
   ObjectBase* head = Holder(ObjectData::kRoleHead);
   if (look == nullptr || head == nullptr) return;
   std::string& hat = look->skinSlots[static_cast<std::size_t>(SkinType::Hat)];
-  if (hat.empty()) return;
-  if (auto* worn = dynamic_cast<ClothObject*>(head->GetItemInside())) {
-    // The hat object on the head says which hat it is.
+  auto* worn = dynamic_cast<ClothObject*>(head->GetItemInside());
+  if (worn != nullptr && worn->objectID == ObjectID::ID::Hat) {
+    // The hat object on the head says which hat it is, even when the look was not saved with it.
+    const bool changed = hat != worn->SkinName();
     hat = worn->SkinName();
     worn->UpdateItemVisual();
     CallBackCurrentFace();
+    if (changed && characterBase_ != nullptr) characterBase_->SaveCharacter();
     return;
   }
+  if (hat.empty()) return;
   if (head->IsContainChildren()) head->DropItemInside(true);
   if (GameManager* store = RoomStore()) {
     store->CreateNewObject(ObjectID::ID::Hat, head, glm::vec3(0.0f), false, hat, 0);

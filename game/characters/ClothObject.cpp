@@ -79,6 +79,8 @@ void ClothObject::UpdateItemVisual() {
   } else {
     SetOusideIcon();
   }
+  // Worn, the figure draws it: its own picture stays hidden.
+  if (IsOnHead()) SetUpInsideHead();
 }
 
 void ClothObject::StartDrag() {
