@@ -86,7 +86,8 @@ class CharacterRoom : public worldtest::WorldFixture {
       WriteTemplate(name, R"({"format": 1, "root": {"name": ")" + std::string(name) +
                               R"(", "components": [{"type": "SortingGroup"}, {"type": "AudioSource"},
                  {"type": "ClothObject", "fields": {"objectID": )" +
-                              std::to_string(kind) + R"(, "weight": 0.2}})" + kDrag + "]}}");
+                              std::to_string(kind) + R"(, "weight": 0.2, "spriteRender": "Sprite"}})" + kDrag +
+                              R"(], "children": [{"name": "Sprite", "components": [{"type": "SpriteRenderer"}]}]}})");
     }
     StartEngine();
     // The catalogue knows the kind of each garment.
@@ -294,6 +295,34 @@ TEST_F(CharacterRoom, AHatIsWornAndTakingItOffTheHeadTakesItOffTheLook) {
   Frames(1);
   EXPECT_EQ(Worn(SkinType::Hat), "");
   EXPECT_EQ(object->node().LocalScale(), glm::vec3(1.0f)) << "off the head it is its own size";
+}
+
+TEST_F(CharacterRoom, AfterARestartTheHatObjectAndTheLookAgree) {
+  // The look was saved with a hat, but the hat object never reached the room.
+  Plain().SetString(SkeletonSkinHandle::SavedSkinKey(100, 0), "Body/Body");
+  Plain().SetString(SkeletonSkinHandle::SavedSkinKey(100, static_cast<std::size_t>(SkinType::Hat)), "Hat/Hat1");
+  Open({});
+  Frames(3);
+  std::string hatOnHead;
+  for (const RecordDictionary::Entry& e : Store().dictObjectData) {
+    if (e.record.objectID == ID::Hat && e.record.guidParent == head.guidObject) hatOnHead = e.record.skinName;
+  }
+  EXPECT_EQ(hatOnHead, "Hat/Hat1") << "a new hat object on the head";
+  EXPECT_EQ(Worn(SkinType::Hat), "Hat/Hat1");
+}
+
+TEST_F(CharacterRoom, AHatObjectOnTheHeadIsWornEvenWhenTheLookForgotIt) {
+  ObjectData hat = Garment(ID::Hat, "Hat/Hat1", 0);
+  hat.guidParent = head.guidObject;
+  hat.localPosX = 0;
+  hat.localPosY = 0;
+  Open({hat});
+  Frames(3);
+  EXPECT_EQ(Worn(SkinType::Hat), "Hat/Hat1");
+  const ObjectBase* object = Live(hat.guidObject);
+  ASSERT_NE(object, nullptr);
+  ASSERT_NE(object->spriteRender, nullptr);
+  EXPECT_FALSE(object->spriteRender->IsEnabled()) << "the figure draws a worn hat";
 }
 
 }  // namespace
