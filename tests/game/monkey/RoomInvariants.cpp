@@ -14,6 +14,7 @@
 #include "engine/tween/Tweens.h"
 #include "game/interaction/CheckObjectDrag.h"
 #include "game/interaction/DragAndDrop2D.h"
+#include "game/interaction/ObjectInteractWithOther.h"
 #include "game/world/GameManager.h"
 #include "game/world/ObjectBase.h"
 
@@ -229,6 +230,29 @@ std::optional<std::string> RoomInvariants::Check() {
       if (auto broken = RecordOutOfPlace(*record, host, touches->minPosX, touches->maxPosX)) return broken;
     }
   }
+  // Characters: what a hand or a head holds is a record under that holder, and a character is
+  // inside another object only where the interaction table lets that host take it.
+  for (const ObjectBase* object : live) {
+    const bool holder = object->indexHandCharacter == ObjectData::kRoleFirstHand ||
+                        object->indexHandCharacter == ObjectData::kRoleSecondHand ||
+                        object->indexHandCharacter == ObjectData::kRoleHead;
+    if (holder) {
+      for (const ObjectBase* held : object->ObjectsDirectlyInside()) {
+        if (held == nullptr || IsMoving(*held)) continue;
+        const ObjectData* record = records.Find(held->GuidObject());
+        if (record != nullptr && record->guidParent != object->GuidObject()) {
+          return Describe(*held) + " hangs in the holder " + Describe(*object) + " but its record names parent '" +
+                 record->guidParent + "'";
+        }
+      }
+    }
+    const ObjectBase* host = object->parentCache.Get();
+    if (object->IsCharacter() && host != nullptr && !IsMoving(*object) &&
+        !object->RoomInteractTable().IsCanInteract(host, object)) {
+      return Describe(*object) + " is inside " + Describe(*host) + ", which the interaction table does not let take it";
+    }
+  }
+
   for (const ObjectBase* object : live) {
     if (object->isStaticObject || object->dragAndDrop == nullptr) continue;
     const glm::vec3 at = object->node().Position();

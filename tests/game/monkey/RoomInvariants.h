@@ -26,7 +26,9 @@ namespace monkey {
 //     height of the drag component, nor beyond the room's left and right edges, where no camera
 //     position shows it again, nor away from the container it is in;
 //   - objects and records leave the room only together: an object that vanishes while its record
-//     stays, or a record dropped while nothing left with it, is lost.
+//     stays, or a record dropped while nothing left with it, is lost;
+//   - what a character's hand or head holds is a record under that holder, and a character rests
+//     inside another object only where the interaction table lets that host take it.
 class RoomInvariants {
  public:
   explicit RoomInvariants(engine::Engine& engine);
