@@ -318,13 +318,13 @@ void DragAndDrop2D::FixLowestYDrop() {
       .OnComplete([self = engine::Handle<DragAndDrop2D>(this)] {
         // The place after the hop is the one to keep, unless the object was picked up meanwhile.
         if (!self.IsValid() || self->isDragging || self->objBase == nullptr) return;
-        if (!self->objBase->parentCache) self->objBase->SavePosObject();
+        if (self->node().Parent() == nullptr) self->objBase->SavePosObject();
       });
   objBase->SetOrderLayer(0);
   objBase->StopDrag();
   // Saved where the hop ends, not below the room where it begins: the object is at the top of the
   // room, so its place there is the world point.
-  if (!objBase->parentCache) objBase->SavePlace(target);
+  if (node().Parent() == nullptr) objBase->SavePlace(target);
 }
 
 void DragAndDrop2D::SetFixPosition(ObjectBase* objectCache) {

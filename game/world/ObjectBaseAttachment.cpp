@@ -146,11 +146,13 @@ bool ObjectBase::LinkChild(ObjectBase& child, std::optional<glm::vec3> placeInCo
 }
 
 void ObjectBase::UnlinkFromHost() {
-  // At the top of the room local and world coordinates are the same.
+  // At the top of the room local and world coordinates are the same. A thing caught while the
+  // bottom rescue lifts it from below the room is recorded at the lowest resting height, where it
+  // would have landed.
   const glm::vec3 world = node().Position();
   objectData.guidParent.clear();
   objectData.localPosX = world.x;
-  objectData.localPosY = world.y;
+  objectData.localPosY = std::max(world.y, DragAndDrop2D::kLowestY);
   parentCache.Reset();
   node().SetParent(nullptr, /*worldPositionStays=*/true);
 }

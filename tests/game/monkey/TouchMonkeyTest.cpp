@@ -74,6 +74,9 @@ class House {
       return false;
     }
     for (int frame = 0; frame < 600 && !game_->IsRoomLoaded(); ++frame) game_->Frame();
+    // The monkey plays the room, not its interface, whose buttons leave for the map.
+    if (engine::Node* ui = game_->GetEngine().ActiveScene()->Find("Canvas")) engine::Destroy(ui);
+    game_->Frame();
     return game_->IsRoomLoaded();
   }
   // The player closes the game: its closing hooks run and everything is torn down.
