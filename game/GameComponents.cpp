@@ -2,6 +2,7 @@
 
 #include "game/characters/CharacterComponents.h"
 #include "game/interaction/InteractionComponents.h"
+#include "game/objects/ObjectComponents.h"
 #include "game/world/WorldComponents.h"
 
 void RegisterGameComponents(engine::ComponentRegistry& registry) {
@@ -9,4 +10,5 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterWorldComponents(registry);
   RegisterInteractionComponents(registry);
   RegisterCharacterComponents(registry);
+  RegisterObjectComponents(registry);
 }

@@ -1,0 +1,19 @@
+#include "game/objects/ObjectComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/objects/families/GatedDoor.h"
+#include "game/objects/families/LightObject.h"
+#include "game/objects/household/bathroom/WashMachine.h"
+#include "game/objects/household/bathroom/WashStand.h"
+#include "game/objects/household/kitchen/Oven.h"
+#include "game/objects/household/kitchen/Sink.h"
+
+void RegisterObjectComponents(engine::ComponentRegistry& registry) {
+  registry.Register<LightObject>("LightObject");
+  registry.Register<Fridge>("Fridge");
+  registry.Register<CabinetDoorWithAnimation>("CabinetDoorWithAnimation");
+  registry.Register<Oven>("Oven");
+  registry.Register<Sink>("Sink");
+  registry.Register<WashMachine>("WashMachine");
+  registry.Register<WashStand>("WashStand");
+}
