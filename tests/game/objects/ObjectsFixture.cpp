@@ -188,7 +188,14 @@ bool ObjectsFixture::SavedIsOn(const std::string& guid) {
 ObjectBase* ObjectsFixture::PutInto(ObjectBase& host, const std::string& templateKey) {
   ObjectBase* object = Make(templateKey, host.node().Position());
   Frames(1);
+  // A record of its own and a place among the room's objects, as the spawner gives a new object.
+  const ObjectData record = worldtest::Record(object->objectID, 0, 0, "", object->GuidObject());
+  object->SetObjectData(record);
+  Store().dictObjectData.Set(record.guidObject, record);
+  Store().dictAllObject[record.guidObject] = engine::Handle<ObjectBase>(object);
   EXPECT_TRUE(host.SetChild(object, /*isDropping=*/true, /*isInitStartPos=*/false)) << templateKey;
+  // It has come to rest there: its place is saved.
+  object->StopDrag();
   Frames(1);
   return object;
 }
