@@ -94,10 +94,12 @@ std::string HouseNodes() {
                            R"(, {"type": "Oven", "fields": {"objectID": 0, )" + Static(kOvenGuid, -1, -3.5f) +
                            R"(, "isHaveStateOnOff": true, "spriteRender": "Oven/Sprite", "sprOpen": "Oven-Open",
         "sprClose": "Oven", "timeAnimation": 0.3, "audioOpen": "audio/open", "audioClose": "audio/close",
-        "audioLoop": "audio/cook", "audioTing": "audio/ting", "objInside": "Oven/Inside"}}, )" +
+        "audioLoop": "audio/cook", "audioTing": "audio/ting", "objInside": "Oven/Inside",
+        "isHaveChildren": true, "capacityMax": 3, "trnContainChildren": "Oven/Contain"}}, )" +
                            Drag("Oven") + R"(],
     "children": [{"name": "Sprite", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Oven"}}]}, )" +
-                           Compartment("Oven", "Inside", kOvenInsideGuid, 0.2f) + ", " + Markers(0.8f, 1.6f) + "]}";
+                           Compartment("Oven", "Inside", kOvenInsideGuid, 0.2f) + R"(, {"name": "Contain"}, )" +
+                           Markers(0.8f, 1.6f) + "]}";
   const std::string washer = R"({"name": "Washer", "position": [3, -3.5], "components": [{"type": "SortingGroup"},
       {"type": "AudioSource"}, )" + Touch({1.4f, 2.0f}, {0, 1.0f}) +
                              R"(, {"type": "WashMachine", "fields": {"objectID": 0, )" + Static(kWasherGuid, 3, -3.5f) +
@@ -185,14 +187,19 @@ bool ObjectsFixture::SavedIsOn(const std::string& guid) {
   return stored != nullptr && stored->isOn;
 }
 
-ObjectBase* ObjectsFixture::PutInto(ObjectBase& host, const std::string& templateKey) {
-  ObjectBase* object = Make(templateKey, host.node().Position());
+ObjectBase* ObjectsFixture::PutAt(const std::string& templateKey, glm::vec3 position) {
+  ObjectBase* object = Make(templateKey, position);
   Frames(1);
   // A record of its own and a place among the room's objects, as the spawner gives a new object.
-  const ObjectData record = worldtest::Record(object->objectID, 0, 0, "", object->GuidObject());
+  const ObjectData record = worldtest::Record(object->objectID, position.x, position.y, "", object->GuidObject());
   object->SetObjectData(record);
   Store().dictObjectData.Set(record.guidObject, record);
   Store().dictAllObject[record.guidObject] = engine::Handle<ObjectBase>(object);
+  return object;
+}
+
+ObjectBase* ObjectsFixture::PutInto(ObjectBase& host, const std::string& templateKey) {
+  ObjectBase* object = PutAt(templateKey, host.node().Position());
   EXPECT_TRUE(host.SetChild(object, /*isDropping=*/true, /*isInitStartPos=*/false)) << templateKey;
   // It has come to rest there: its place is saved.
   object->StopDrag();

@@ -13,7 +13,8 @@ namespace objectstest {
 // every appliance static, with a fixed GUID and a touch box at the point named:
 //   Lamp      LightObject at (-7, 4.9), hanging; tap at kLampTap
 //   Sink      Sink at (-4.5, -3.5) with its stream node "Water"; start clip 0.4 s long; tap at kSinkTap
-//   Oven      Oven at (-1, -3.5), door motion 0.3 s, with the blocking compartment "Inside"; tap at kOvenTap
+//   Oven      Oven at (-1, -3.5), door motion 0.3 s, with the blocking compartment "Inside" and its top
+//             "Contain"; tap at kOvenTap
 //   Washer    WashMachine at (3, -3.5), door motion 0.3 s, with the blocking drum "Drum"; tap at kWasherTap
 //   Cupboard  CabinetDoorWithAnimation "Cupboard/Door" at (6.5, -3.5) before one shelf "Cupboard/Shelf";
 //             tap at kCupboardTap
@@ -55,6 +56,8 @@ class ObjectsFixture : public interactiontest::InteractionFixture {
   }
   // The saved isOn of a GUID in the room's dictionary.
   bool SavedIsOn(const std::string& guid);
+  // A movable object of the fixture, made at a place in the room with a record of its own.
+  ObjectBase* PutAt(const std::string& templateKey, glm::vec3 position);
   // A movable object of the fixture, put into `host`'s container as a drop would.
   ObjectBase* PutInto(ObjectBase& host, const std::string& templateKey);
 

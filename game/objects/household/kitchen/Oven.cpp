@@ -17,7 +17,11 @@ void Oven::StopCook() {
 }
 
 void Oven::DoorSwitched(bool open, bool initState) {
-  if (objInside != nullptr) objInside->SetIsOn(open);
+  if (objInside != nullptr) {
+    objInside->SetIsOn(open);
+    // The shut door is drawn over the compartment: what is inside shows only while it is open.
+    pose::Show(objInside->trnContainChildren, open);
+  }
   // Closing stops a cook at once; the close event starts the next one.
   if (!open && !initState) StopCook();
 }

@@ -7,7 +7,8 @@
 #include "game/objects/families/DoorObject.h"
 
 // The oven: a door with the busy guard in front of a compartment (`objInside`, a blocking
-// container whose isOn follows the door, so it takes food only while open). Once the door's close
+// container whose isOn follows the door, so it takes food only while open, and whose contents show
+// only while it is open). Things on top of the cooker are its own contents and never cook. Once the door's close
 // event has fired, a cook of 3 s starts; the open event aborts it. A finished cook rings the bell
 // and changes every food inside that is not cooked yet.
 //
