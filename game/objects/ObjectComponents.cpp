@@ -2,9 +2,11 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/objects/families/GatedDoor.h"
+#include "game/objects/families/HeatReceiver.h"
 #include "game/objects/families/LightObject.h"
 #include "game/objects/household/bathroom/WashMachine.h"
 #include "game/objects/household/bathroom/WashStand.h"
+#include "game/objects/household/kitchen/GasStove.h"
 #include "game/objects/household/kitchen/Oven.h"
 #include "game/objects/household/kitchen/Sink.h"
 
@@ -13,6 +15,9 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<Fridge>("Fridge");
   registry.Register<CabinetDoorWithAnimation>("CabinetDoorWithAnimation");
   registry.Register<Oven>("Oven");
+  registry.Register<GasStove>("GasStove");
+  registry.Register<CookingPot>("CookingPot");
+  registry.Register<Pan>("Pan");
   registry.Register<Sink>("Sink");
   registry.Register<WashMachine>("WashMachine");
   registry.Register<WashStand>("WashStand");

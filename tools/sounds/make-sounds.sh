@@ -96,4 +96,8 @@ finish "$tmp/a.wav" wash-loop "gain -8"
 sx -n -r $rate -c 1 "$tmp/a.wav" synth 2.0 whitenoise vol 0.5 highpass 2500 lowpass 7000 tremolo 17 90 fade q 0.08 2.0 0.08
 finish "$tmp/a.wav" sizzle "gain -10"
 
+# gas-flame: the soft roar of a lit burner, low-passed brown noise with a slow flutter; 2 s, faded for looping.
+sx -n -r $rate -c 1 "$tmp/a.wav" synth 2.0 brownnoise vol 0.6 highpass 120 lowpass 900 tremolo 5 15 fade q 0.08 2.0 0.08
+finish "$tmp/a.wav" gas-flame "gain -10"
+
 ls -l "$out"/*.ogg
