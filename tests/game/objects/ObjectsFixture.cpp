@@ -133,14 +133,49 @@ std::string HouseNodes() {
   return floor + ", " + touches + ", " + lamp + ", " + sink + ", " + oven + ", " + washer + ", " + cupboard;
 }
 
+// The stove (kind 401) with its burner Slot0 and the pot (kind 402), as the kitchen has them.
+std::string StoveTemplate() {
+  return R"({"format": 1, "root": {"name": "GasStove", "components": [
+      {"type": "SortingGroup"}, {"type": "AudioSource"},
+      {"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [1.6, 0.7], "offset": [0, 0.25]}},
+      {"type": "Rigidbody2D", "fields": {"gravityScale": 5, "freezeRotation": true}},
+      {"type": "GasStove", "fields": {"objectID": 401, "weight": 1.5, "isHaveStateOnOff": true, "isHaveChildren": true,
+        "capacityMax": 0.5, "trnContainChildren": "Contain", "objCollision": "Colliders", "spriteRender": "Sprite",
+        "listTranformFixedPosition": ["Slot0"], "sprOn": "GasStove-On", "sprOff": "GasStove", "audioOn": "audio/gas"}},
+      {"type": "DragAndDrop2D", "fields": {"trnLeft": "FootL", "trnRight": "FootR", "trnTop": "Top", "trnBottom": "Top"}}],
+    "children": [{"name": "Sprite", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "GasStove"}}]},
+      {"name": "Contain"}, {"name": "FootL", "position": [-0.8, 0]}, {"name": "FootR", "position": [0.8, 0]},
+      {"name": "Top", "position": [0, 0.38]}, {"name": "Slot0", "position": [-0.34, 0.38]},
+      {"name": "Colliders", "children": [
+        {"name": "Body", "layer": 7, "components": [{"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [1.6, 0.5], "offset": [0, 0.25]}}]},
+        {"name": "Rim", "layer": 6, "components": [{"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [1.6, 0.2], "offset": [0, 0.4]}}]}]}]}})";
+}
+
+std::string PotTemplate() {
+  return R"({"format": 1, "root": {"name": "CookingPot", "components": [
+      {"type": "SortingGroup"}, {"type": "AudioSource"},
+      {"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [1.0, 0.7], "offset": [0, 0.35]}},
+      {"type": "Rigidbody2D", "fields": {"gravityScale": 5, "freezeRotation": true}},
+      {"type": "CookingPot", "fields": {"objectID": 402, "weight": 0.5, "audioFrying": "audio/sizzle"}},
+      {"type": "DragAndDrop2D", "fields": {"trnLeft": "FootL", "trnRight": "FootR"}}],
+    "children": [{"name": "FootL", "position": [-0.4, 0]}, {"name": "FootR", "position": [0.4, 0]}]}})";
+}
+
 }  // namespace
 
 void ObjectsFixture::SetUp() {
   InteractionFixture::SetUp();
   for (const auto& [clip, seconds] : {std::pair<const char*, double>{"on", 0.4}, {"off", 0.2}, {"loop", 1.0},
-                                      {"open", 0.3}, {"close", 0.3}, {"cook", 1.0}, {"ting", 0.5}, {"wash", 1.0}}) {
+                                      {"open", 0.3}, {"close", 0.3}, {"cook", 1.0}, {"ting", 0.5}, {"wash", 1.0},
+                                      {"gas", 1.0}, {"sizzle", 1.0}}) {
     WriteWav(assets.Path() / "audio" / (std::string(clip) + ".wav"), seconds);
   }
+  WriteTemplate("GasStove", StoveTemplate());
+  WriteTemplate("CookingPot", PotTemplate());
+  // The interaction fixture's rule, and the stove's: a pot goes onto its burner.
+  assets.Write("Data/InteractWithOther.json", R"({"listInteractWithOther": [
+      {"objID": 101, "listObjectIDInteract": [102], "eventInteract": 1},
+      {"objID": 401, "listObjectIDInteract": [402], "eventInteract": 1}]})");
   // The egg: food that falls fast, like the other movable kinds of the interaction fixture.
   WriteTemplate("Egg", R"({"format": 1, "root": {"name": "Egg", "components": [
       {"type": "SortingGroup"}, {"type": "AudioSource"},

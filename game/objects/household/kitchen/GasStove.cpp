@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/scene/Node.h"
 #include "game/objects/families/Pose.h"
 #include "game/world/GameManager.h"
@@ -16,7 +17,9 @@ void GasStove::OnStart() {
 void GasStove::OnState(bool /*initState*/) {
   SetIsOn(true);
   pose::Look(*this, sprOn);
-  pose::Sound(*this, audioOn, true);
+  // Applied again while the room puts the pot back: a flame already roaring goes on as it is.
+  const bool roaring = audioSource != nullptr && audioSource->IsPlaying() && audioSource->Clip() == audioOn;
+  if (!roaring) pose::Sound(*this, audioOn, true);
   if (ObjectBase* first = GetItemInside()) first->StartEffect();
 }
 
