@@ -1,6 +1,7 @@
 #include "game/objects/ObjectComponents.h"
 
 #include "engine/scene/ComponentRegistry.h"
+#include "game/objects/families/ChangedStateFood.h"
 #include "game/objects/families/GatedDoor.h"
 #include "game/objects/families/HeatReceiver.h"
 #include "game/objects/families/LightObject.h"
@@ -18,6 +19,8 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<GasStove>("GasStove");
   registry.Register<CookingPot>("CookingPot");
   registry.Register<Pan>("Pan");
+  registry.Register<Egg>("Egg");
+  registry.Register<Cucumber>("Cucumber");
   registry.Register<Sink>("Sink");
   registry.Register<WashMachine>("WashMachine");
   registry.Register<WashStand>("WashStand");

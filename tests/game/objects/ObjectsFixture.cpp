@@ -176,13 +176,14 @@ void ObjectsFixture::SetUp() {
   assets.Write("Data/InteractWithOther.json", R"({"listInteractWithOther": [
       {"objID": 101, "listObjectIDInteract": [102], "eventInteract": 1},
       {"objID": 401, "listObjectIDInteract": [402], "eventInteract": 1}]})");
-  // The egg: food that falls fast, like the other movable kinds of the interaction fixture.
+  // The egg: food that falls fast, like the other movable kinds of the interaction fixture, and
+  // cracks (wider) on a tap.
   WriteTemplate("Egg", R"({"format": 1, "root": {"name": "Egg", "components": [
       {"type": "SortingGroup"}, {"type": "AudioSource"},
       {"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [0.4, 0.5], "offset": [0, 0.25]}},
       {"type": "Rigidbody2D", "fields": {"gravityScale": 5, "freezeRotation": true}},
-      {"type": "ObjectBase", "fields": {"objectID": 429, "weight": 0.05, "isFood": true, "spriteRender": "Sprite",
-        "sprChangeState": "Egg-Cooked"}},
+      {"type": "Egg", "fields": {"objectID": 429, "weight": 0.05, "isFood": true, "spriteRender": "Sprite",
+        "isHaveStateOnOff": true, "sprChangeState": "Egg-Cooked", "localPosXLeft": -0.3, "localPosXRight": 0.3}},
       {"type": "DragAndDrop2D", "fields": {"trnLeft": "FootL", "trnRight": "FootR"}}],
     "children": [{"name": "Sprite", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Egg"}}]},
       {"name": "FootL", "position": [-0.2, 0]}, {"name": "FootR", "position": [0.2, 0]}]}})");
