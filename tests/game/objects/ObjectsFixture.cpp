@@ -189,9 +189,9 @@ void ObjectsFixture::SetUp() {
       {"name": "FootL", "position": [-0.2, 0]}, {"name": "FootR", "position": [0.2, 0]}]}})");
 }
 
-GameManager& ObjectsFixture::OpenHouse() {
+GameManager& ObjectsFixture::OpenHouse(const std::string& moreNodes) {
   RoomOptions options;
-  options.nodes = HouseNodes();
+  options.nodes = HouseNodes() + (moreNodes.empty() ? "" : ", " + moreNodes);
   options.storeFields = R"("objectInteractWithOther": "Data/InteractWithOther")";
   GameManager& store = OpenRoom("GameRoom1", options);
   UntilLoaded();

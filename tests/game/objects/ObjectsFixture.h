@@ -40,8 +40,9 @@ class ObjectsFixture : public interactiontest::InteractionFixture {
  protected:
   void SetUp() override;
 
-  // The room without saved data (or with what the store holds from an earlier run), loaded.
-  GameManager& OpenHouse();
+  // The room without saved data (or with what the store holds from an earlier run), loaded, with
+  // these scene nodes (JSON, comma-separated) added.
+  GameManager& OpenHouse(const std::string& moreNodes = "");
   // The game closed and started again on the same data, the room loaded.
   GameManager& ReopenHouse();
   // The game killed and started again on the same data, the room loaded.

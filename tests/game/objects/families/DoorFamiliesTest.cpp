@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Node.h"
 #include "game/objects/families/GatedDoor.h"
@@ -115,6 +116,74 @@ TEST_F(DoorFamilies, WhatIsOnTheShelvesShowsOnlyWhileTheDoorIsOpen) {
     EXPECT_EQ(Find("Cupboard/Shelf/Contain").ActiveSelf(), c.contentsShown);
     EXPECT_EQ(Find("Cupboard/Shelf/Colliders").ActiveSelf(), c.contentsShown) << "nothing goes onto a hidden shelf";
     EXPECT_EQ(SavedIsOn(kCupboardDoorGuid), c.open);
+    Restart();
+  }
+}
+
+// A fridge at the left of the house, its door's motion 0.25 s, one blocking shelf behind it.
+constexpr const char* kFridgeDoorGuid = "0b1ec7a1-2222-4222-8222-0000000000c1";
+constexpr const char* kFridgeShelfGuid = "0b1ec7a1-2222-4222-8222-0000000000c2";
+constexpr glm::vec2 kFridgeTap{-7.0f, -1.0f};
+
+std::string FridgeNodes() {
+  return std::string(R"({"name": "Fridge", "position": [-7, -3.5], "components": [
+      {"type": "SpriteRenderer", "fields": {"sprite": "Fridge"}}],
+    "children": [
+      {"name": "Door", "components": [{"type": "SortingGroup"}, {"type": "AudioSource"},
+        {"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [1.4, 3.0], "offset": [0, 1.5]}},
+        {"type": "Fridge", "fields": {"objectID": 0, "isStaticObject": true, "_guidString": ")") +
+         kFridgeDoorGuid + R"(", "objectData": {"objectID": 0, "isStaticObject": true, "guidObject": ")" +
+         kFridgeDoorGuid + R"("}, "isHaveStateOnOff": true, "spriteRender": "Fridge", "sprOpen": "Fridge-Open",
+          "sprClose": "Fridge", "timeAnimation": 0.25, "audioOpen": "audio/open", "audioClose": "audio/close",
+          "listObjectChild": ["Fridge/Shelf"], "parSmokeOpen": "Fridge/Door/Mist"}},
+        {"type": "DragAndDrop2D", "fields": {"trnLeft": "Fridge/Door", "trnRight": "Fridge/Door"}}],
+       "children": [{"name": "Mist", "components": [{"type": "ParticleEmitter", "fields": {"playOnAwake": false,
+         "ratePerSecond": 5}}]}]},
+      {"name": "Shelf", "position": [0, 1.0], "components": [{"type": "SortingGroup"},
+        {"type": "ObjectBase", "fields": {"objectID": 0, "isStaticObject": true, "_guidString": ")" +
+         kFridgeShelfGuid + R"(", "objectData": {"objectID": 0, "isStaticObject": true, "guidObject": ")" +
+         kFridgeShelfGuid + R"("}, "isHaveChildren": true, "isHaveBlock": true, "isHaveStateOnOff": true,
+          "capacityMax": 1, "trnContainChildren": "Fridge/Shelf/Contain", "objCollision": "Fridge/Shelf/Colliders"}}],
+       "children": [{"name": "Contain"}, {"name": "Colliders"}]}]})";
+}
+
+struct FridgeCase {
+  const char* name;
+  bool savedOpen;
+  std::vector<double> taps;
+  double lookAt;
+  bool open;
+  bool shelfOn;  // the shelf takes drops
+  bool mist;
+};
+
+TEST_F(DoorFamilies, TheFridgesShelvesOpenAndShutWithItsDoorAtTheEvent) {
+  const std::vector<FridgeCase> cases = {
+      {"closed, opened: the shelf opens at the event, with mist", false, {0.0}, 0.5, true, true, true},
+      {"closed, opened: nothing yet before the event", false, {0.0}, 0.1, true, false, false},
+      {"open, shut: the shelf shuts at the event", true, {0.0}, 0.5, false, false, false},
+      {"saved open: open at once, no mist", true, {}, 0.0, true, true, false},
+      {"saved closed: shut at once", false, {}, 0.0, false, false, false},
+  };
+  for (const FridgeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordDictionary stored;
+    ObjectData door = worldtest::Record(ObjectID::ID::None, 0, 0, "", kFridgeDoorGuid);
+    door.isStaticObject = true;
+    door.isOn = c.savedOpen;
+    stored.Set(kFridgeDoorGuid, door);
+    ObjectData shelf = worldtest::Record(ObjectID::ID::None, 0, 1, "", kFridgeShelfGuid);
+    shelf.isStaticObject = true;
+    shelf.isOn = c.savedOpen;
+    stored.Set(kFridgeShelfGuid, shelf);
+    StoreRoom("GameRoom1", stored);
+    OpenHouse(FridgeNodes());
+    TapAt(kFridgeTap, c.taps, c.lookAt);
+    EXPECT_EQ(Get<Fridge>("Fridge/Door").IsOn(), c.open);
+    EXPECT_EQ(Get<ObjectBase>("Fridge/Shelf").IsOn(), c.shelfOn);
+    EXPECT_EQ(SavedIsOn(kFridgeShelfGuid), c.shelfOn) << "the shelf's state is saved";
+    EXPECT_EQ(Find("Fridge/Shelf/Contain").ActiveSelf(), c.shelfOn);
+    EXPECT_EQ(Find("Fridge/Door/Mist").GetComponent<engine::ParticleEmitter>()->IsEmitting(), c.mist);
     Restart();
   }
 }
