@@ -7,6 +7,7 @@
 #include "game/objects/families/LightObject.h"
 #include "game/objects/household/bathroom/WashMachine.h"
 #include "game/objects/household/bathroom/WashStand.h"
+#include "game/objects/household/kitchen/CookerHood.h"
 #include "game/objects/household/kitchen/GasStove.h"
 #include "game/objects/household/kitchen/Oven.h"
 #include "game/objects/household/kitchen/Sink.h"
@@ -22,6 +23,7 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<Egg>("Egg");
   registry.Register<Cucumber>("Cucumber");
   registry.Register<Sink>("Sink");
+  registry.Register<CookerHood>("CookerHood");
   registry.Register<WashMachine>("WashMachine");
   registry.Register<WashStand>("WashStand");
 }

@@ -100,4 +100,11 @@ finish "$tmp/a.wav" sizzle "gain -10"
 sx -n -r $rate -c 1 "$tmp/a.wav" synth 2.0 brownnoise vol 0.6 highpass 120 lowpass 900 tremolo 5 15 fade q 0.08 2.0 0.08
 finish "$tmp/a.wav" gas-flame "gain -10"
 
+# hood-loop: the cooker hood's fan, a soft whoosh over a low hum; 2 s, faded for looping.
+sx -n -r $rate -c 1 "$tmp/n.wav" synth 2.0 pinknoise vol 0.5 highpass 200 lowpass 1600
+sx -n -r $rate -c 1 "$tmp/h.wav" synth 2.0 sine 95 vol 0.3
+sx -m "$tmp/n.wav" "$tmp/h.wav" "$tmp/t.wav"
+sx "$tmp/t.wav" "$tmp/a.wav" fade q 0.08 2.0 0.08
+finish "$tmp/a.wav" hood-loop "gain -12"
+
 ls -l "$out"/*.ogg
