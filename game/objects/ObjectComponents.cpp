@@ -5,6 +5,7 @@
 #include "game/objects/families/GatedDoor.h"
 #include "game/objects/families/HeatReceiver.h"
 #include "game/objects/families/LightObject.h"
+#include "game/objects/household/bathroom/Radio.h"
 #include "game/objects/household/bathroom/WashMachine.h"
 #include "game/objects/household/bathroom/WashStand.h"
 #include "game/objects/household/kitchen/CookerHood.h"
@@ -26,4 +27,5 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<CookerHood>("CookerHood");
   registry.Register<WashMachine>("WashMachine");
   registry.Register<WashStand>("WashStand");
+  registry.Register<Radio>("Radio");
 }

@@ -107,4 +107,15 @@ sx -m "$tmp/n.wav" "$tmp/h.wav" "$tmp/t.wav"
 sx "$tmp/t.wav" "$tmp/a.wav" fade q 0.08 2.0 0.08
 finish "$tmp/a.wav" hood-loop "gain -12"
 
+# radio-music: a cheerful little tune the radio plays, eight plucked notes (a sine with a soft
+# fifth over it, each faded out) going up and coming home; 2 s, so it loops on the beat.
+i=0
+for f in 523 659 784 659 698 880 784 659; do
+  f5=$((f * 3 / 2))
+  sx -n -r $rate -c 1 "$tmp/m$i.wav" synth 0.25 sine $f sine $f5 remix 1 fade q 0.005 0.25 0.2 vol 0.6
+  i=$((i + 1))
+done
+sx "$tmp"/m0.wav "$tmp"/m1.wav "$tmp"/m2.wav "$tmp"/m3.wav "$tmp"/m4.wav "$tmp"/m5.wav "$tmp"/m6.wav "$tmp"/m7.wav "$tmp/a.wav"
+finish "$tmp/a.wav" radio-music "gain -8"
+
 ls -l "$out"/*.ogg

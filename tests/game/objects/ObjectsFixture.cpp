@@ -170,6 +170,15 @@ void ObjectsFixture::SetUp() {
                                       {"gas", 1.0}, {"sizzle", 1.0}}) {
     WriteWav(assets.Path() / "audio" / (std::string(clip) + ".wav"), seconds);
   }
+  // The radio (kind 11) of the bathroom, in place of the interaction fixture's switchable stand-in.
+  WriteTemplate("Radio", R"({"format": 1, "root": {"name": "Radio", "components": [
+      {"type": "SortingGroup"}, {"type": "AudioSource"},
+      {"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [0.6, 0.5], "offset": [0, 0.25]}},
+      {"type": "Radio", "fields": {"objectID": 11, "weight": 0.2, "isHaveStateOnOff": true, "objOn": "On",
+        "audioOn": "audio/on", "audioLoop": "audio/loop", "audioOff": "audio/off", "timeAudioOn": 0.4}},
+      {"type": "DragAndDrop2D", "fields": {"trnLeft": "FootL", "trnRight": "FootR"}}],
+    "children": [{"name": "On", "active": false}, {"name": "FootL", "position": [-0.3, 0]},
+      {"name": "FootR", "position": [0.3, 0]}]}})");
   WriteTemplate("GasStove", StoveTemplate());
   WriteTemplate("CookingPot", PotTemplate());
   // The interaction fixture's rule, and the stove's: a pot goes onto its burner.

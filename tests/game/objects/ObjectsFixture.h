@@ -19,7 +19,8 @@ namespace objectstest {
 //   Cupboard  CabinetDoorWithAnimation "Cupboard/Door" at (6.5, -3.5) before one shelf "Cupboard/Shelf";
 //             tap at kCupboardTap
 // and the floor, plus the movable kinds of the interaction fixture, an Egg (food, kind 429), the
-// GasStove (kind 401, its burner Slot0 taking the CookingPot, kind 402) and that pot.
+// GasStove (kind 401, its burner Slot0 taking the CookingPot, kind 402), that pot and the Radio
+// (kind 11, its lit panel "On", the start clip 0.4 s long).
 // Every clip is a short silent WAV file.
 inline constexpr glm::vec2 kLampTap{-7.0f, 4.4f};
 inline constexpr glm::vec2 kSinkTap{-4.5f, -2.0f};

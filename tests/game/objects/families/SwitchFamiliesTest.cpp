@@ -12,6 +12,7 @@
 
 #include "engine/scene/Node.h"
 #include "game/objects/families/LightObject.h"
+#include "game/objects/household/bathroom/Radio.h"
 #include "game/objects/household/kitchen/Sink.h"
 #include "game/world/GameManager.h"
 #include "tests/game/objects/ObjectsFixture.h"
@@ -120,6 +121,41 @@ TEST_F(SwitchFamilies, TheTapComesBackWheneverItIsActivated) {
   Frames(1);
   EXPECT_EQ(Heard(), Clips{"audio/loop~"}) << "the loop again, without the start clip";
   EXPECT_TRUE(Find("Sink/Water").ActiveSelf());
+}
+
+struct RadioCase {
+  const char* name;
+  bool savedOn;
+  Clips heardAtStart;  // over the first second
+};
+
+TEST_F(SwitchFamilies, TheRadioSwitchesLiveWheneverItStartsOrComesBack) {
+  const std::vector<RadioCase> cases = {
+      {"saved off: it clicks off once", false, {"audio/off"}},
+      {"saved on: it clicks on, then its tune", true, {"audio/on", "audio/loop~"}},
+  };
+  for (const RadioCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    RecordDictionary stored;
+    ObjectData record = worldtest::Record(ObjectID::ID::Radio, -7, -3.5f);
+    record.isOn = c.savedOn;
+    stored.Set(record.guidObject, record);
+    StoreRoom("GameRoom1", stored);
+    OpenHouse();
+    Advance(1.0);
+    auto* radio = static_cast<Radio*>(Live(record.guidObject));
+    ASSERT_NE(radio, nullptr);
+    EXPECT_EQ(radio->IsOn(), c.savedOn);
+    EXPECT_EQ(radio->objOn->ActiveSelf(), c.savedOn);
+    EXPECT_EQ(Heard(), c.heardAtStart);
+
+    radio->node().SetActive(false);
+    Frames(1);
+    radio->node().SetActive(true);
+    Advance(1.0);
+    EXPECT_EQ(Heard(), c.heardAtStart) << "again when it is activated";
+    Restart();
+  }
 }
 
 }  // namespace
