@@ -84,15 +84,18 @@ void CheckInteractionTable(const fs::path& root, std::vector<std::string>& error
   for (const auto& rule : table->listInteractWithOther) {
     const std::string host(ObjectID::NameOrNumber(rule.objID));
     if (!hosts.insert(rule.objID).second) {
-      errors.push_back(engine::Concat("VALIDATE: ", kTableFile, ": two rules for ", host, "; only the first would count"));
+      errors.push_back(
+          engine::Concat("VALIDATE: ", kTableFile, ": two rules for ", host, "; only the first would count"));
       continue;
     }
     if (rule.eventInteract != EventInteract::FixedPosition) continue;
     const engine::JsonValue* templateRoot = TemplateRoot(library, host, keep);
     const engine::JsonValue* fields = templateRoot == nullptr ? nullptr : WorldObjectFields(*templateRoot);
-    const engine::JsonValue* slots = fields == nullptr ? nullptr : engine::JsonMember(*fields, "listTranformFixedPosition");
+    const engine::JsonValue* slots =
+        fields == nullptr ? nullptr : engine::JsonMember(*fields, "listTranformFixedPosition");
     if (slots == nullptr || !slots->IsArray() || slots->Empty()) {
-      errors.push_back(engine::Concat("VALIDATE: ", kTableFile, ": ", host, " takes things onto fixed positions but its template has none"));
+      errors.push_back(engine::Concat("VALIDATE: ", kTableFile, ": ", host,
+                                      " takes things onto fixed positions but its template has none"));
     }
   }
 }
@@ -107,7 +110,8 @@ void CollectStatic(const engine::JsonValue& node, const std::string& file, std::
     const engine::JsonValue* guid = engine::JsonMember(*fields, "_guidString");
     if (isStatic != nullptr && isStatic->IsBool() && isStatic->GetBool()) {
       const engine::JsonValue* name = engine::JsonMember(node, "name");
-      const std::string where = engine::Concat(file, ": '", name != nullptr && name->IsString() ? name->GetString() : "?", "'");
+      const std::string where =
+          engine::Concat(file, ": '", name != nullptr && name->IsString() ? name->GetString() : "?", "'");
       if (guid == nullptr || !guid->IsString() || !engine::IsGuid(guid->GetString())) {
         errors.push_back(engine::Concat("VALIDATE: ", where, " is static but has no GUID of its own"));
       } else if (auto [it, added] = seen.emplace(guid->GetString(), where); !added) {
@@ -115,7 +119,8 @@ void CollectStatic(const engine::JsonValue& node, const std::string& file, std::
       }
     }
   }
-  if (const engine::JsonValue* children = engine::JsonMember(node, "children"); children != nullptr && children->IsArray()) {
+  if (const engine::JsonValue* children = engine::JsonMember(node, "children");
+      children != nullptr && children->IsArray()) {
     for (const auto& c : children->GetArray()) CollectStatic(c, file, seen, errors);
   }
 }

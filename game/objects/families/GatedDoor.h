@@ -15,7 +15,7 @@ class GatedDoor : public DoorObject {
     t.Field("listObjectChild", &GatedDoor::listObjectChild).Field("parSmokeOpen", &GatedDoor::parSmokeOpen);
   }
 
-  std::vector<ObjectBase*> listObjectChild;          // the shelves behind the door
+  std::vector<ObjectBase*> listObjectChild;         // the shelves behind the door
   engine::ParticleEmitter* parSmokeOpen = nullptr;  // optional mist when the door opens
 
  protected:

@@ -25,7 +25,8 @@ void TwoStageSound::Start(ObjectBase& owner, const engine::AssetRef& startClip, 
     pose::Sound(owner, loopClip, true);
     return;
   }
-  corountineSoundLoop = owner.Routines().Start(ShowSoundLoop(engine::Handle<ObjectBase>(&owner), loopClip, startSeconds));
+  corountineSoundLoop =
+      owner.Routines().Start(ShowSoundLoop(engine::Handle<ObjectBase>(&owner), loopClip, startSeconds));
 }
 
 void TwoStageSound::Stop() {

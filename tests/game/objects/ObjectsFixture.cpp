@@ -34,8 +34,8 @@ void WriteWav(const std::filesystem::path& path, double seconds) {
 
 std::string Static(const std::string& guid, float x, float y) {
   return R"("isStaticObject": true, "_guidString": ")" + guid + R"(", "objectData": {"objectID": 0,
-      "isStaticObject": true, "guidObject": ")" + guid + R"(", "localPosX": )" + std::to_string(x) +
-         R"(, "localPosY": )" + std::to_string(y) + "}";
+      "isStaticObject": true, "guidObject": ")" +
+         guid + R"(", "localPosX": )" + std::to_string(x) + R"(, "localPosY": )" + std::to_string(y) + "}";
 }
 
 std::string Touch(glm::vec2 size, glm::vec2 offset) {
@@ -51,8 +51,9 @@ std::string Drag(const std::string& path) {
 }
 
 std::string Markers(float halfWidth, float top) {
-  return R"({"name": "FootL", "position": [)" + std::to_string(-halfWidth) + R"(, 0]}, {"name": "FootR", "position": [)" +
-         std::to_string(halfWidth) + R"(, 0]}, {"name": "Top", "position": [0, )" + std::to_string(top) + "]}";
+  return R"({"name": "FootL", "position": [)" + std::to_string(-halfWidth) +
+         R"(, 0]}, {"name": "FootR", "position": [)" + std::to_string(halfWidth) +
+         R"(, 0]}, {"name": "Top", "position": [0, )" + std::to_string(top) + "]}";
 }
 
 // A blocking compartment (a drum, an oven's inside): takes drops only while its isOn is set.
@@ -63,8 +64,10 @@ std::string Compartment(const std::string& owner, const std::string& name, const
       {"type": "SortingGroup", "fields": {"sortingOrder": 5}},
       {"type": "ObjectBase", "fields": {"objectID": 0, )" +
          Static(guid, 0, y) + R"(, "isHaveChildren": true, "isHaveBlock": true, "isHaveStateOnOff": true,
-        "capacityMax": 1, "trnContainChildren": ")" + path + R"(/Contain"}}, )" + Drag(path) + R"(],
-    "children": [)" + Markers(0.55f, 0.1f) + R"(, {"name": "Contain"},
+        "capacityMax": 1, "trnContainChildren": ")" +
+         path + R"(/Contain"}}, )" + Drag(path) + R"(],
+    "children": [)" +
+         Markers(0.55f, 0.1f) + R"(, {"name": "Contain"},
       {"name": "Colliders", "children": [
         {"name": "Body", "layer": 7, "components": [{"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [1.2, 0.8], "offset": [0, 0.4]}}]},
         {"name": "Surface", "layer": 6, "components": [{"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [1.2, 0.2], "offset": [0, 0.1]}}]}]}]})";
@@ -76,22 +79,29 @@ std::string HouseNodes() {
   const std::string touches = R"({"name": "Touches", "components": [{"type": "CheckObjectDrag", "fields": {
       "minPosX": -20, "maxPosX": 50}}]})";
   const std::string lamp = R"({"name": "Lamp", "position": [-7, 4.9], "components": [{"type": "SortingGroup"},
-      {"type": "AudioSource"}, )" + Touch({0.8f, 0.8f}, {0, -0.5f}) +
-                           R"(, {"type": "LightObject", "fields": {"objectID": 0, )" + Static(kLampGuid, -7, 4.9f) +
+      {"type": "AudioSource"}, )" +
+                           Touch({0.8f, 0.8f}, {0, -0.5f}) + R"(, {"type": "LightObject", "fields": {"objectID": 0, )" +
+                           Static(kLampGuid, -7, 4.9f) +
                            R"(, "isHaveStateOnOff": true, "objLightOn": "Lamp/Light", "audioOn": "audio/on",
-        "audioOff": "audio/off"}}, )" + Drag("Lamp") +
+        "audioOff": "audio/off"}}, )" +
+                           Drag("Lamp") +
                            R"(],
-    "children": [{"name": "Light", "active": false}, )" + Markers(0.4f, 0) + "]}";
+    "children": [{"name": "Light", "active": false}, )" +
+                           Markers(0.4f, 0) + "]}";
   const std::string sink = R"({"name": "Sink", "position": [-4.5, -3.5], "components": [{"type": "SortingGroup"},
-      {"type": "AudioSource"}, )" + Touch({0.6f, 0.6f}, {0, 1.5f}) +
-                           R"(, {"type": "Sink", "fields": {"objectID": 0, )" + Static(kSinkGuid, -4.5f, -3.5f) +
+      {"type": "AudioSource"}, )" +
+                           Touch({0.6f, 0.6f}, {0, 1.5f}) + R"(, {"type": "Sink", "fields": {"objectID": 0, )" +
+                           Static(kSinkGuid, -4.5f, -3.5f) +
                            R"(, "isHaveStateOnOff": true, "objWaterCollision": "Sink/Water", "audioOn": "audio/on",
-        "audioLoop": "audio/loop", "audioOff": "audio/off", "timeAudioOn": 0.4}}, )" + Drag("Sink") +
+        "audioLoop": "audio/loop", "audioOff": "audio/off", "timeAudioOn": 0.4}}, )" +
+                           Drag("Sink") +
                            R"(],
-    "children": [{"name": "Water", "active": false}, )" + Markers(0.8f, 1.2f) + "]}";
+    "children": [{"name": "Water", "active": false}, )" +
+                           Markers(0.8f, 1.2f) + "]}";
   const std::string oven = R"({"name": "Oven", "position": [-1, -3.5], "components": [{"type": "SortingGroup"},
-      {"type": "AudioSource"}, )" + Touch({1.6f, 2.0f}, {0, 1.0f}) +
-                           R"(, {"type": "Oven", "fields": {"objectID": 0, )" + Static(kOvenGuid, -1, -3.5f) +
+      {"type": "AudioSource"}, )" +
+                           Touch({1.6f, 2.0f}, {0, 1.0f}) + R"(, {"type": "Oven", "fields": {"objectID": 0, )" +
+                           Static(kOvenGuid, -1, -3.5f) +
                            R"(, "isHaveStateOnOff": true, "spriteRender": "Oven/Sprite", "sprOpen": "Oven-Open",
         "sprClose": "Oven", "timeAnimation": 0.3, "audioOpen": "audio/open", "audioClose": "audio/close",
         "audioLoop": "audio/cook", "audioTing": "audio/ting", "objInside": "Oven/Inside",
@@ -100,16 +110,18 @@ std::string HouseNodes() {
     "children": [{"name": "Sprite", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Oven"}}]}, )" +
                            Compartment("Oven", "Inside", kOvenInsideGuid, 0.2f) + R"(, {"name": "Contain"}, )" +
                            Markers(0.8f, 1.6f) + "]}";
-  const std::string washer = R"({"name": "Washer", "position": [3, -3.5], "components": [{"type": "SortingGroup"},
-      {"type": "AudioSource"}, )" + Touch({1.4f, 2.0f}, {0, 1.0f}) +
-                             R"(, {"type": "WashMachine", "fields": {"objectID": 0, )" + Static(kWasherGuid, 3, -3.5f) +
-                             R"(, "isHaveStateOnOff": true, "spriteRender": "Washer/Sprite", "sprOpen": "WashMachine-Open",
+  const std::string washer =
+      R"({"name": "Washer", "position": [3, -3.5], "components": [{"type": "SortingGroup"},
+      {"type": "AudioSource"}, )" +
+      Touch({1.4f, 2.0f}, {0, 1.0f}) + R"(, {"type": "WashMachine", "fields": {"objectID": 0, )" +
+      Static(kWasherGuid, 3, -3.5f) +
+      R"(, "isHaveStateOnOff": true, "spriteRender": "Washer/Sprite", "sprOpen": "WashMachine-Open",
         "sprClose": "WashMachine", "sprWashing": "WashMachine-Washing", "timeAnimation": 0.3,
         "audioOpen": "audio/open", "audioClose": "audio/close", "audioLoop": "audio/wash",
         "objBaseBottom": "Washer/Drum", "trnRotate": "Washer/Drum/Contain"}}, )" +
-                             Drag("Washer") + R"(],
+      Drag("Washer") + R"(],
     "children": [{"name": "Sprite", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "WashMachine"}}]}, )" +
-                             Compartment("Washer", "Drum", kDrumGuid, 0.3f) + ", " + Markers(0.7f, 1.6f) + "]}";
+      Compartment("Washer", "Drum", kDrumGuid, 0.3f) + ", " + Markers(0.7f, 1.6f) + "]}";
   const std::string cupboard = R"({"name": "Cupboard", "position": [6.5, -3.5], "components": [
       {"type": "SpriteRenderer", "fields": {"sprite": "Cupboard-Open"}}],
     "children": [
@@ -126,7 +138,8 @@ std::string HouseNodes() {
                                Static(kShelfGuid, 0, 1.0f) + R"(, "isHaveChildren": true, "capacityMax": 1,
           "trnContainChildren": "Cupboard/Shelf/Contain", "objCollision": "Cupboard/Shelf/Colliders"}}, )" +
                                Drag("Cupboard/Shelf") + R"(],
-        "children": [)" + Markers(0.6f, 0.1f) + R"(, {"name": "Contain"},
+        "children": [)" + Markers(0.6f, 0.1f) +
+                               R"(, {"name": "Contain"},
           {"name": "Colliders", "children": [
             {"name": "Body", "layer": 7, "components": [{"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [1.2, 0.8], "offset": [0, 0.4]}}]},
             {"name": "Surface", "layer": 6, "components": [{"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [1.2, 0.2], "offset": [0, 0.1]}}]}]}]}]})";
@@ -165,9 +178,16 @@ std::string PotTemplate() {
 
 void ObjectsFixture::SetUp() {
   InteractionFixture::SetUp();
-  for (const auto& [clip, seconds] : {std::pair<const char*, double>{"on", 0.4}, {"off", 0.2}, {"loop", 1.0},
-                                      {"open", 0.3}, {"close", 0.3}, {"cook", 1.0}, {"ting", 0.5}, {"wash", 1.0},
-                                      {"gas", 1.0}, {"sizzle", 1.0}}) {
+  for (const auto& [clip, seconds] : {std::pair<const char*, double>{"on", 0.4},
+                                      {"off", 0.2},
+                                      {"loop", 1.0},
+                                      {"open", 0.3},
+                                      {"close", 0.3},
+                                      {"cook", 1.0},
+                                      {"ting", 0.5},
+                                      {"wash", 1.0},
+                                      {"gas", 1.0},
+                                      {"sizzle", 1.0}}) {
     WriteWav(assets.Path() / "audio" / (std::string(clip) + ".wav"), seconds);
   }
   // The radio (kind 11) of the bathroom, in place of the interaction fixture's switchable stand-in.

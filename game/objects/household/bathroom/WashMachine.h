@@ -31,7 +31,7 @@ class WashMachine : public DoorObject {
   }
 
   ObjectBase* objBaseBottom = nullptr;
-  engine::Node* trnRotate = nullptr;  // turns while washing; its children are the laundry
+  engine::Node* trnRotate = nullptr;              // turns while washing; its children are the laundry
   engine::ParticleEmitter* parWashing = nullptr;  // optional
   engine::AssetRef sprWashing;                    // the look while washing; optional
   engine::AssetRef audioLoop;

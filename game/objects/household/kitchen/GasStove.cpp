@@ -39,8 +39,8 @@ void GasStove::ActionWhenAddChild() {
   }
   SetIsOn(true);
   ObjectBase* first = GetItemInside();
-  const bool burnerTaken = std::find(listIndexFixedPosition.begin(), listIndexFixedPosition.end(), 0) !=
-                           listIndexFixedPosition.end();
+  const bool burnerTaken =
+      std::find(listIndexFixedPosition.begin(), listIndexFixedPosition.end(), 0) != listIndexFixedPosition.end();
   if (first != nullptr && !burnerTaken && !listTransformFixedPosition.empty()) {
     listIndexFixedPosition.push_back(0);
     first->SetIndexFixedPosition(0);

@@ -32,7 +32,7 @@ class Oven : public DoorObject {
   engine::ParticleEmitter* parSmoke = nullptr;  // optional
   engine::AssetRef audioLoop;
   engine::AssetRef audioTing;
-  engine::RoutineHandle corountineCook;  // code
+  engine::RoutineHandle corountineCook;              // code
   std::vector<engine::Handle<ObjectBase>> cookList;  // the foods inside when the cook began (code)
 
   bool IsCooking() const { return corountineCook.IsRunning(); }

@@ -57,7 +57,10 @@ TEST_F(DoorFamilies, TheBusyGuardRefusesReopeningUntilTheMotionsEvent) {
       {"closed, a tap opens it", false, {0.0}, true, {"audio/open"}},
       {"open, a tap closes it", true, {0.0}, false, {"audio/close"}},
       {"closing is never refused, even while it opens", false, {0.0, 0.1}, false, {"audio/open", "audio/close"}},
-      {"reopening is refused until the closing motion's event", false, {0.0, 0.1, 0.2}, false,
+      {"reopening is refused until the closing motion's event",
+       false,
+       {0.0, 0.1, 0.2},
+       false,
        {"audio/open", "audio/close"}},
       {"after the event it opens again", false, {0.0, 0.1, 0.6}, true, {"audio/open", "audio/close", "audio/open"}},
       {"saved open: open at once and silent", true, {}, true, {}},
@@ -82,9 +85,9 @@ struct ShelfCase {
   const char* name;
   bool savedOpen;
   std::vector<double> taps;
-  double lookAt;        // seconds after the room opened
-  bool open;            // the door then
-  bool contentsShown;   // the shelf's contents then
+  double lookAt;       // seconds after the room opened
+  bool open;           // the door then
+  bool contentsShown;  // the shelf's contents then
 };
 
 TEST_F(DoorFamilies, WhatIsOnTheShelvesShowsOnlyWhileTheDoorIsOpen) {

@@ -85,10 +85,19 @@ struct TapCase {
 TEST_F(SwitchFamilies, TheTapRunsItsStartClipThenItsLoop) {
   const std::vector<TapCase> cases = {
       {"turned on: the start clip, its length later the loop", false, {0.0}, true, true, {"audio/on", "audio/loop~"}},
-      {"turned off before the start clip ends: no loop follows", false, {0.0, 0.2}, false, false, {"audio/on", "audio/off"}},
+      {"turned off before the start clip ends: no loop follows",
+       false,
+       {0.0, 0.2},
+       false,
+       false,
+       {"audio/on", "audio/off"}},
       {"saved on: the loop at once, no start clip", true, {}, true, false, {"audio/loop~"}},
       {"saved on, turned off", true, {0.3}, false, false, {"audio/loop~", "audio/off"}},
-      {"on, off, on again: one loop, after the second start clip", false, {0.0, 0.1, 0.2}, true, true,
+      {"on, off, on again: one loop, after the second start clip",
+       false,
+       {0.0, 0.1, 0.2},
+       true,
+       true,
        {"audio/on", "audio/off", "audio/on", "audio/loop~"}},
   };
   for (const TapCase& c : cases) {

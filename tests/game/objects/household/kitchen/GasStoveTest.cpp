@@ -59,11 +59,14 @@ TEST_F(GasStoveTest, APotPutOnLightsItATapSwitchesBothAndTakingItOffPutsItOut) {
       {"the pot put on a cold stove", [this] { CarryPotOntoStove(); }, true, true, {"audio/gas~", "audio/sizzle~"}},
       {"a tap on the stove", [this] { Tap(kStoveTap, 0.02); }, false, false, {}},
       {"a tap again", [this] { Tap(kStoveTap, 0.02); }, true, true, {"audio/gas~", "audio/sizzle~"}},
-      {"the pot taken off", [this] {
+      {"the pot taken off",
+       [this] {
          Drag(glm::vec2(pot->node().Position()) + glm::vec2(0, 0.3f), glm::vec2(kPotAt) + glm::vec2(0, 0.5f));
          UntilSettled(*pot);
        },
-       false, false, {}},
+       false,
+       false,
+       {}},
   };
   for (const Step& step : steps) {
     SCOPED_TRACE(step.name);

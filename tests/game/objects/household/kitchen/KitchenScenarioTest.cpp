@@ -126,11 +126,11 @@ TEST_F(KitchenScenario, AnEggFriedInThePanOnTheStoveIsServedOnThePlate) {
   const double burnerY = stove.y + 0.38;
 
   std::string steps = Open() + ", " + PanTo(stove.x);
-  steps += Drag(pot.x, pot.y + 0.4, stove.x - 3.5, -4.2);         // the pot down onto the floor
+  steps += Drag(pot.x, pot.y + 0.4, stove.x - 3.5, -4.2);  // the pot down onto the floor
   // The pan by its left end and the egg by its right side, where nothing else lies under the finger.
   steps += Drag(pan.x - 0.25, pan.y + 0.25, burnerX, burnerY + 0.6);  // the pan onto the burner
-  steps += Tap(egg.x + 0.17, egg.y + 0.2);                             // crack the egg
-  steps += Drag(egg.x + 0.17, egg.y + 0.1, burnerX, burnerY + 0.5);    // into the pan
+  steps += Tap(egg.x + 0.17, egg.y + 0.2);                            // crack the egg
+  steps += Drag(egg.x + 0.17, egg.y + 0.1, burnerX, burnerY + 0.5);   // into the pan
   steps += R"({"do": "dump", "what": "objects"}, )";
   steps += Tap(stove.x + 0.5, stove.y + 0.2) + Tap(stove.x + 0.5, stove.y + 0.2);  // off and on again
   steps += R"({"do": "wait", "seconds": 3}, {"do": "dump", "what": "room"}, )";
