@@ -5,6 +5,7 @@
 #include "game/objects/families/GatedDoor.h"
 #include "game/objects/families/HeatReceiver.h"
 #include "game/objects/families/LightObject.h"
+#include "game/objects/household/bathroom/Bathtub.h"
 #include "game/objects/household/bathroom/Radio.h"
 #include "game/objects/household/bathroom/WashMachine.h"
 #include "game/objects/household/bathroom/WashStand.h"
@@ -28,4 +29,6 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<WashMachine>("WashMachine");
   registry.Register<WashStand>("WashStand");
   registry.Register<Radio>("Radio");
+  registry.Register<Bathtub>("Bathtub");
+  registry.Register<BathtubWaterTap>("BathtubWaterTap");
 }
