@@ -5,6 +5,7 @@
 #include "game/objects/families/GatedDoor.h"
 #include "game/objects/families/HeatReceiver.h"
 #include "game/objects/families/LightObject.h"
+#include "game/objects/families/SwallowingBin.h"
 #include "game/objects/household/bathroom/Bathtub.h"
 #include "game/objects/household/bathroom/Radio.h"
 #include "game/objects/household/bathroom/WashMachine.h"
@@ -17,6 +18,7 @@
 void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<LightObject>("LightObject");
   registry.Register<Fridge>("Fridge");
+  registry.Register<TrashBin>("TrashBin");
   registry.Register<CabinetDoorWithAnimation>("CabinetDoorWithAnimation");
   registry.Register<Oven>("Oven");
   registry.Register<GasStove>("GasStove");
