@@ -54,6 +54,11 @@ void DoorObject::AnimationEvent(std::string_view name) {
   }
 }
 
+void DoorObject::OnEnable() {
+  waitCompleteAnimation = false;
+  SwitchObject::OnEnable();
+}
+
 void DoorObject::DoorSwitched(bool /*open*/, bool /*initState*/) {}
 
 void DoorObject::DoorEvent(bool /*open*/) {}

@@ -51,6 +51,8 @@ class DoorObject : public SwitchObject {
  protected:
   // The door has just been set open (closed): live or initial, before any motion.
   virtual void DoorSwitched(bool open, bool initState);
+  // A motion cut short by the node going inactive never fires its events: the guard is cleared.
+  void OnEnable() override;
   // The "OnOff" event, with the state the door has at that moment.
   virtual void DoorEvent(bool open);
   // Any other event of the motion.

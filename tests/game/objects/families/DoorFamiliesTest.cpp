@@ -81,6 +81,18 @@ TEST_F(DoorFamilies, TheBusyGuardRefusesReopeningUntilTheMotionsEvent) {
   }
 }
 
+TEST_F(DoorFamilies, ADoorPutAwayDuringItsMotionOpensAgainWhenItComesBack) {
+  OpenWithSaved(kWasherGuid, 3, -3.5f, false);
+  Tap(kWasherTap, 0.02);  // opening
+  Tap(kWasherTap, 0.02);  // closing, guarded
+  Find("Washer").SetActive(false);
+  Advance(1.0);
+  Find("Washer").SetActive(true);
+  Frames(1);
+  Tap(kWasherTap, 0.02);
+  EXPECT_TRUE(Get<WashMachine>("Washer").IsOn()) << "the guard of the motion that never ended is gone";
+}
+
 struct ShelfCase {
   const char* name;
   bool savedOpen;
