@@ -6,6 +6,7 @@
 #include "game/objects/families/HeatReceiver.h"
 #include "game/objects/families/LightObject.h"
 #include "game/objects/families/SwallowingBin.h"
+#include "game/objects/families/TiltAndPour.h"
 #include "game/objects/household/bathroom/Bathtub.h"
 #include "game/objects/household/bathroom/Radio.h"
 #include "game/objects/household/bathroom/WashMachine.h"
@@ -26,6 +27,8 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<Pan>("Pan");
   registry.Register<Egg>("Egg");
   registry.Register<Cucumber>("Cucumber");
+  registry.Register<SpiceJar>("SpiceJar");
+  registry.Register<Milk_Water>("Milk_Water");
   registry.Register<Sink>("Sink");
   registry.Register<CookerHood>("CookerHood");
   registry.Register<WashMachine>("WashMachine");
