@@ -43,6 +43,7 @@ TEST_F(TiltAndPourTest, HeldItTipsAndPoursLetGoItStopsAndRightsItself) {
   Advance(0.35);
   EXPECT_NEAR(Tilt(), -120.0f, 0.5f);
   EXPECT_TRUE(jar->IsPouring());
+  EXPECT_FALSE(jar->parSpice->Particles().empty()) << "spice falls";
   EXPECT_EQ(Heard(), std::vector<std::string>{"audio/sizzle~"});
   Release();
   EXPECT_FALSE(jar->IsPouring());
@@ -61,6 +62,37 @@ TEST_F(TiltAndPourTest, LetGoBeforeTheTipEndsItPoursNothing) {
   }
   EXPECT_NEAR(Tilt(), 0.0f, 0.5f);
   EXPECT_TRUE(Heard().empty());
+}
+
+TEST_F(TiltAndPourTest, ABottleAlsoMovesAsItTipsAndShowsItsStream) {
+  WriteTemplate("Milk", R"({"format": 1, "root": {"name": "Milk", "components": [
+      {"type": "SortingGroup"}, {"type": "AudioSource"},
+      {"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [0.5, 0.8], "offset": [0, 0.4]}},
+      {"type": "Rigidbody2D", "fields": {"gravityScale": 5, "freezeRotation": true}},
+      {"type": "Milk_Water", "fields": {"objectID": 424, "weight": 0.3, "spriteRender": "Sprite",
+        "localRotate": [0, 0, -110], "localPosition": [0.1, 0.15, 0], "parSpice": "Sprite/Pour",
+        "objWater": "Sprite/Stream"}},
+      {"type": "DragAndDrop2D", "fields": {"trnLeft": "FootL", "trnRight": "FootR"}}],
+    "children": [{"name": "Sprite", "components": [{"type": "SpriteRenderer"}], "children": [
+        {"name": "Pour", "components": [{"type": "ParticleEmitter", "fields": {"playOnAwake": false, "ratePerSecond": 10}}]},
+        {"name": "Stream", "active": false}]},
+      {"name": "FootL", "position": [-0.2, 0]}, {"name": "FootR", "position": [0.2, 0]}]}})");
+  auto* milk = static_cast<Milk_Water*>(PutAt("Milk", {-4.0f, -3.5f, 0.0f}));
+  UntilSettled(*milk);
+  Press({-4.0f, -3.1f});
+  MoveTo({-3.0f, 0.0f}, 0.1);
+  Advance(0.35);
+  engine::Node& sprite = *milk->TransformSpriteRender();
+  EXPECT_NEAR(sprite.LocalEulerAngles().z, -110.0f, 0.5f);
+  EXPECT_NEAR(sprite.LocalPosition().x, 0.1f, 1e-3);
+  EXPECT_TRUE(milk->IsPouring());
+  EXPECT_TRUE(milk->objWater->ActiveSelf()) << "the stream shows while it pours";
+  Release();
+  Advance(0.35);
+  EXPECT_FALSE(milk->IsPouring());
+  EXPECT_FALSE(milk->objWater->ActiveSelf());
+  EXPECT_NEAR(sprite.LocalPosition().x, 0.0f, 1e-3);
+  EXPECT_NEAR(sprite.LocalEulerAngles().z, 0.0f, 0.5f);
 }
 
 }  // namespace
