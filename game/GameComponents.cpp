@@ -2,6 +2,7 @@
 
 #include "game/characters/CharacterComponents.h"
 #include "game/interaction/InteractionComponents.h"
+#include "game/objects/ObjectComponents.h"
 #include "game/scenes/SceneFlow.h"
 #include "game/world/WorldComponents.h"
 
@@ -10,5 +11,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterWorldComponents(registry);
   RegisterInteractionComponents(registry);
   RegisterCharacterComponents(registry);
+  RegisterObjectComponents(registry);
   RegisterSceneComponents(registry);
 }

@@ -53,6 +53,9 @@ void DragAndDrop2D::SetDragObject() {
   if (objCheckInteract != nullptr) objCheckInteract->SetActive(false);
   objBase->RemoveMask();
   cachePosYDrag = node().Position().y + engine::Random::Range(0.0f, offsetYDrop);
+  // Each carry reads the blocking areas it passes afresh: a door shut on the last carry may be open
+  // now.
+  cacheBlockInstanceID = 0;
   SetBodyKinematic(true);
   // A hop still under way would pull it out of the finger, whatever the object's own StartDrag does.
   engine::Tweens& tweens = RoomTweens();

@@ -272,6 +272,23 @@ void DragAndDrop2D::ComeToRest() {
   ObjectBase* target = objCacheBase.IsValid() ? objCacheBase.Get() : nullptr;
   // A settle target that cannot hold it (no container node) leaves it lying where it is.
   const auto settleInto = [&]() {
+    // A holder with places takes a thing that fell onto it on a free place of its own, as a
+    // release over it would; with none free it refuses it, and the thing lies where it landed.
+    const ObjectInteractWithOther& table = objBase->RoomInteractTable();
+    EventInteract how = table.GetInteractObject(target->objectID, objBase->objectID);
+    if (how == EventInteract::NotInteractive) how = table.GetInteractObject(objBase->objectID, target->objectID);
+    if (how == EventInteract::FixedPosition) {
+      int index = objBase->indexFixedPosition;
+      if (!target->IsFixedPositionFree(index)) index = target->GetIndexNearestPosFixed(node().Position());
+      objCacheBase.Reset();
+      if (index >= 0) {
+        objBase->AttachToFixedPosition(target, index);
+      } else {
+        objBase->SetOrderLayer(0);
+        objBase->StopDrag();
+      }
+      return;
+    }
     if (!target->SetChild(objBase, true, false)) {
       objCacheBase.Reset();
       objBase->SetOrderLayer(0);

@@ -62,6 +62,62 @@ finish "$tmp/a.wav" door-close "gain -2"
 sx -n -r $rate -c 1 "$tmp/a.wav" synth 0.07 sine 500-1500 fade q 0.001 0.07 0.05
 finish "$tmp/a.wav" pop "gain -4"
 
+# tap-on: a short metal squeak as the handle turns, then the first gush of water.
+sx -n -r $rate -c 1 "$tmp/q.wav" synth 0.09 sine 900-1400 lowpass 2500 fade q 0.005 0.09 0.04 vol 0.5
+sx -n -r $rate -c 1 "$tmp/w.wav" synth 0.35 pinknoise vol 0.6 highpass 300 lowpass 2500 fade q 0.12 0.35 0.1
+sx "$tmp/q.wav" "$tmp/w.wav" "$tmp/a.wav"
+finish "$tmp/a.wav" tap-on "gain -6"
+
+# tap-off: the squeak going down and a last drip.
+sx -n -r $rate -c 1 "$tmp/q.wav" synth 0.09 sine 1400-900 lowpass 2500 fade q 0.005 0.09 0.04 vol 0.5
+sx -n -r $rate -c 1 "$tmp/p.wav" synth 0.06 sine 700-1600 fade q 0.001 0.06 0.04 vol 0.5
+sx "$tmp/q.wav" "$tmp/p.wav" "$tmp/a.wav"
+finish "$tmp/a.wav" tap-off "gain -6"
+
+# bell: the oven's "done" ting, a bright bell partial over its fifth, ringing out.
+sx -n -r $rate -c 1 "$tmp/a.wav" synth 0.9 sine 1568 sine 2352 sine 3920 fade q 0.002 0.9 0.85 vol 0.6
+finish "$tmp/a.wav" bell "gain -6"
+
+# oven-loop: the oven working, a low warm hum with a faint crackle; 2 s, faded for looping.
+sx -n -r $rate -c 1 "$tmp/h.wav" synth 2.0 sine 110 sine 165 tremolo 3 20 vol 0.4
+sx -n -r $rate -c 1 "$tmp/n.wav" synth 2.0 brownnoise lowpass 1200 tremolo 11 60 vol 0.25
+sx -m "$tmp/h.wav" "$tmp/n.wav" "$tmp/t.wav"
+sx "$tmp/t.wav" "$tmp/a.wav" fade q 0.08 2.0 0.08
+finish "$tmp/a.wav" oven-loop "gain -8"
+
+# wash-loop: water sloshing round the drum, noise swelling twice a second; 2 s, faded for looping.
+sx -n -r $rate -c 1 "$tmp/n.wav" synth 2.0 pinknoise vol 0.7 highpass 150 lowpass 1400 tremolo 2 80
+sx -n -r $rate -c 1 "$tmp/h.wav" synth 2.0 sine 70 tremolo 2 50 vol 0.3
+sx -m "$tmp/n.wav" "$tmp/h.wav" "$tmp/t.wav"
+sx "$tmp/t.wav" "$tmp/a.wav" fade q 0.08 2.0 0.08
+finish "$tmp/a.wav" wash-loop "gain -8"
+
+# sizzle: frying, crackling high noise in quick bursts; 2 s, faded for looping.
+sx -n -r $rate -c 1 "$tmp/a.wav" synth 2.0 whitenoise vol 0.5 highpass 2500 lowpass 7000 tremolo 17 90 fade q 0.08 2.0 0.08
+finish "$tmp/a.wav" sizzle "gain -10"
+
+# gas-flame: the soft roar of a lit burner, low-passed brown noise with a slow flutter; 2 s, faded for looping.
+sx -n -r $rate -c 1 "$tmp/a.wav" synth 2.0 brownnoise vol 0.6 highpass 120 lowpass 900 tremolo 5 15 fade q 0.08 2.0 0.08
+finish "$tmp/a.wav" gas-flame "gain -10"
+
+# hood-loop: the cooker hood's fan, a soft whoosh over a low hum; 2 s, faded for looping.
+sx -n -r $rate -c 1 "$tmp/n.wav" synth 2.0 pinknoise vol 0.5 highpass 200 lowpass 1600
+sx -n -r $rate -c 1 "$tmp/h.wav" synth 2.0 sine 95 vol 0.3
+sx -m "$tmp/n.wav" "$tmp/h.wav" "$tmp/t.wav"
+sx "$tmp/t.wav" "$tmp/a.wav" fade q 0.08 2.0 0.08
+finish "$tmp/a.wav" hood-loop "gain -12"
+
+# radio-music: a cheerful little tune the radio plays, eight plucked notes (a sine with a soft
+# fifth over it, each faded out) going up and coming home; 2 s, so it loops on the beat.
+i=0
+for f in 523 659 784 659 698 880 784 659; do
+  f5=$((f * 3 / 2))
+  sx -n -r $rate -c 1 "$tmp/m$i.wav" synth 0.25 sine $f sine $f5 remix 1 fade q 0.005 0.25 0.2 vol 0.6
+  i=$((i + 1))
+done
+sx "$tmp"/m0.wav "$tmp"/m1.wav "$tmp"/m2.wav "$tmp"/m3.wav "$tmp"/m4.wav "$tmp"/m5.wav "$tmp"/m6.wav "$tmp"/m7.wav "$tmp/a.wav"
+finish "$tmp/a.wav" radio-music "gain -8"
+
 # --- music loops ---------------------------------------------------------------------------------
 # Two calm loops built from the same parts: a plucked melody (Karplus-Strong "pluck") over a soft
 # pad of sine chords with a slow swell, and a quiet low note on each bar. Every bar is the same

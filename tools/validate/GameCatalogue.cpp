@@ -11,8 +11,10 @@
 #include "engine/core/Json.h"
 #include "engine/scene/Template.h"
 #include "engine/skeleton/SkeletonJson.h"
+#include "game/GameComponents.h"
 #include "game/characters/SkinCatalogue.h"
 #include "game/interaction/ObjectInteractWithOther.h"
+#include "game/world/ObjectBase.h"
 #include "game/world/ObjectID.h"
 #define PLUMVALE_HAS_CATALOGUE 1
 #endif
@@ -35,12 +37,31 @@ const engine::JsonValue* TemplateRoot(engine::TemplateLibrary& library, const st
   return (*data)->doc.get();
 }
 
-const engine::JsonValue* ComponentFields(const engine::JsonValue& node, const char* type) {
+// The component types that are world objects: ObjectBase and every household kind built on it
+// (an oven, a lamp), which templates and scenes name in its place.
+const std::set<std::string>& WorldObjectTypes() {
+  static const std::set<std::string> types = [] {
+    engine::ComponentRegistry registry;
+    RegisterGameComponents(registry);
+    std::set<std::string> out;
+    for (const std::string& name : registry.Names()) {
+      const std::unique_ptr<engine::Component> made = registry.Find(name)->create();
+      if (dynamic_cast<const ObjectBase*>(made.get()) != nullptr) out.insert(name);
+    }
+    return out;
+  }();
+  return types;
+}
+
+// The fields of a node's world object component, or null.
+const engine::JsonValue* WorldObjectFields(const engine::JsonValue& node) {
   const engine::JsonValue* components = engine::JsonMember(node, "components");
   if (components == nullptr || !components->IsArray()) return nullptr;
   for (const auto& c : components->GetArray()) {
     const engine::JsonValue* t = engine::JsonMember(c, "type");
-    if (t != nullptr && t->IsString() && std::string(t->GetString()) == type) return engine::JsonMember(c, "fields");
+    if (t != nullptr && t->IsString() && WorldObjectTypes().count(t->GetString()) > 0) {
+      if (const engine::JsonValue* fields = engine::JsonMember(c, "fields")) return fields;
+    }
   }
   return nullptr;
 }
@@ -63,15 +84,18 @@ void CheckInteractionTable(const fs::path& root, std::vector<std::string>& error
   for (const auto& rule : table->listInteractWithOther) {
     const std::string host(ObjectID::NameOrNumber(rule.objID));
     if (!hosts.insert(rule.objID).second) {
-      errors.push_back(engine::Concat("VALIDATE: ", kTableFile, ": two rules for ", host, "; only the first would count"));
+      errors.push_back(
+          engine::Concat("VALIDATE: ", kTableFile, ": two rules for ", host, "; only the first would count"));
       continue;
     }
     if (rule.eventInteract != EventInteract::FixedPosition) continue;
     const engine::JsonValue* templateRoot = TemplateRoot(library, host, keep);
-    const engine::JsonValue* fields = templateRoot == nullptr ? nullptr : ComponentFields(*templateRoot, "ObjectBase");
-    const engine::JsonValue* slots = fields == nullptr ? nullptr : engine::JsonMember(*fields, "listTranformFixedPosition");
+    const engine::JsonValue* fields = templateRoot == nullptr ? nullptr : WorldObjectFields(*templateRoot);
+    const engine::JsonValue* slots =
+        fields == nullptr ? nullptr : engine::JsonMember(*fields, "listTranformFixedPosition");
     if (slots == nullptr || !slots->IsArray() || slots->Empty()) {
-      errors.push_back(engine::Concat("VALIDATE: ", kTableFile, ": ", host, " takes things onto fixed positions but its template has none"));
+      errors.push_back(engine::Concat("VALIDATE: ", kTableFile, ": ", host,
+                                      " takes things onto fixed positions but its template has none"));
     }
   }
 }
@@ -80,13 +104,14 @@ void CheckInteractionTable(const fs::path& root, std::vector<std::string>& error
 // across every scene, or two rooms would share one record.
 void CollectStatic(const engine::JsonValue& node, const std::string& file, std::map<std::string, std::string>& seen,
                    std::vector<std::string>& errors) {
-  const engine::JsonValue* fields = ComponentFields(node, "ObjectBase");
+  const engine::JsonValue* fields = WorldObjectFields(node);
   if (fields != nullptr) {
     const engine::JsonValue* isStatic = engine::JsonMember(*fields, "isStaticObject");
     const engine::JsonValue* guid = engine::JsonMember(*fields, "_guidString");
     if (isStatic != nullptr && isStatic->IsBool() && isStatic->GetBool()) {
       const engine::JsonValue* name = engine::JsonMember(node, "name");
-      const std::string where = engine::Concat(file, ": '", name != nullptr && name->IsString() ? name->GetString() : "?", "'");
+      const std::string where =
+          engine::Concat(file, ": '", name != nullptr && name->IsString() ? name->GetString() : "?", "'");
       if (guid == nullptr || !guid->IsString() || !engine::IsGuid(guid->GetString())) {
         errors.push_back(engine::Concat("VALIDATE: ", where, " is static but has no GUID of its own"));
       } else if (auto [it, added] = seen.emplace(guid->GetString(), where); !added) {
@@ -94,7 +119,8 @@ void CollectStatic(const engine::JsonValue& node, const std::string& file, std::
       }
     }
   }
-  if (const engine::JsonValue* children = engine::JsonMember(node, "children"); children != nullptr && children->IsArray()) {
+  if (const engine::JsonValue* children = engine::JsonMember(node, "children");
+      children != nullptr && children->IsArray()) {
     for (const auto& c : children->GetArray()) CollectStatic(c, file, seen, errors);
   }
 }

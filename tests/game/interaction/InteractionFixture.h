@@ -97,6 +97,10 @@ class InteractionFixture : public worldtest::WorldFixture {
   void Tap(glm::vec2 at, double held = 0.05);
   void PlayTouches();
 
+  // A new engine may be made where the old one was: call after starting one, so the next touch
+  // adds its script to the new engine instead of using the old engine's.
+  void ForgetScript() { script_ = nullptr; }
+
   // Frames until the object is neither carried, thrown, falling nor hopping (at most `seconds`).
   float UntilSettled(const ObjectBase& object, double seconds = 3.0);
 

@@ -1,0 +1,39 @@
+#include "game/objects/ObjectComponents.h"
+
+#include "engine/scene/ComponentRegistry.h"
+#include "game/objects/families/ChangedStateFood.h"
+#include "game/objects/families/GatedDoor.h"
+#include "game/objects/families/HeatReceiver.h"
+#include "game/objects/families/LightObject.h"
+#include "game/objects/families/SwallowingBin.h"
+#include "game/objects/families/TiltAndPour.h"
+#include "game/objects/household/bathroom/Bathtub.h"
+#include "game/objects/household/bathroom/Radio.h"
+#include "game/objects/household/bathroom/WashMachine.h"
+#include "game/objects/household/bathroom/WashStand.h"
+#include "game/objects/household/kitchen/CookerHood.h"
+#include "game/objects/household/kitchen/GasStove.h"
+#include "game/objects/household/kitchen/Oven.h"
+#include "game/objects/household/kitchen/Sink.h"
+
+void RegisterObjectComponents(engine::ComponentRegistry& registry) {
+  registry.Register<LightObject>("LightObject");
+  registry.Register<Fridge>("Fridge");
+  registry.Register<TrashBin>("TrashBin");
+  registry.Register<CabinetDoorWithAnimation>("CabinetDoorWithAnimation");
+  registry.Register<Oven>("Oven");
+  registry.Register<GasStove>("GasStove");
+  registry.Register<CookingPot>("CookingPot");
+  registry.Register<Pan>("Pan");
+  registry.Register<Egg>("Egg");
+  registry.Register<Cucumber>("Cucumber");
+  registry.Register<SpiceJar>("SpiceJar");
+  registry.Register<Milk_Water>("Milk_Water");
+  registry.Register<Sink>("Sink");
+  registry.Register<CookerHood>("CookerHood");
+  registry.Register<WashMachine>("WashMachine");
+  registry.Register<WashStand>("WashStand");
+  registry.Register<Radio>("Radio");
+  registry.Register<Bathtub>("Bathtub");
+  registry.Register<BathtubWaterTap>("BathtubWaterTap");
+}

@@ -1,0 +1,43 @@
+#include "game/objects/families/SwallowingBin.h"
+
+#include "engine/core/Random.h"
+#include "engine/physics/Rigidbody2D.h"
+#include "engine/scene/Node.h"
+#include "engine/tween/Tweens.h"
+#include "game/interaction/DragAndDrop2D.h"
+#include "game/world/Motion.h"
+
+void SwallowingBin::ActionWhenAddChild() {
+  if (!IsWorking() || trnContainChildren == nullptr || trnContainChildren->ChildCount() == 0) return;
+  engine::Node* newest = trnContainChildren->GetChild(trnContainChildren->ChildCount() - 1);
+  if (engine::Tweens* tweens = Motion::TweensOf(node())) {
+    tweens->Scale(newest, glm::vec3(kSwallowedScale), kSwallowSeconds);
+  }
+}
+
+void SwallowingBin::OnChangeStateDrag() {
+  if (!canClick || !IsWorking() || trnContainChildren == nullptr || trnContainChildren->ChildCount() == 0) return;
+  ObjectBase* thing = trnContainChildren->GetChild(trnContainChildren->ChildCount() - 1)->GetComponent<ObjectBase>();
+  if (thing == nullptr) return;
+  canClick = false;
+  SetOwnCollisionActive(false);
+  thing->UnlinkFromHost();
+  thing->SavePosObject();
+  if (engine::Tweens* tweens = Motion::TweensOf(node())) {
+    tweens->Scale(&thing->node(), glm::vec3(1.0f), kGrowBackSeconds)
+        .SetEase(engine::Ease::OutQuint)
+        .OnComplete([self = engine::Handle<ObjectBase>(this)] {
+          if (auto* bin = static_cast<SwallowingBin*>(self.Get())) {
+            bin->SetOwnCollisionActive(true);
+            bin->canClick = true;
+          }
+        });
+  }
+  if (thing->dragAndDrop != nullptr) thing->dragAndDrop->FirstSpawnNewObject();
+  PushOut(*thing);
+}
+
+void SwallowingBin::PushOut(ObjectBase& thing) {
+  if (thing.dragAndDrop == nullptr || thing.dragAndDrop->rig == nullptr) return;
+  thing.dragAndDrop->rig->AddForce(glm::vec2(engine::Random::Range(-0.5f, 1.5f), 3.0f));
+}

@@ -1,0 +1,177 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <sstream>
+
+#include "app/ScenarioRunner.h"
+#include "engine/core/Format.h"
+#include "engine/core/Json.h"
+#include "tests/support/TestSupport.h"
+
+// The first house's kitchen played as a child would, through the scenario runner on the shipped
+// scene and seed: the pot comes off the stove, the pan goes on, an egg is cracked and fried in
+// it, and served on the plate. Positions are read from the running game, never written here.
+namespace {
+
+using Lines = std::vector<std::shared_ptr<engine::JsonDocument>>;
+
+constexpr double kPixelsPerUnit = 72.0;  // 720 px for the 10 units of the view
+
+struct LiveObject {
+  std::string guid;
+  std::string kind;
+  std::string parent;
+  double x = 0;
+  double y = 0;
+};
+
+class KitchenScenario : public ::testing::Test {
+ protected:
+  Lines Run(const std::string& steps) {
+    ScenarioOptions options;
+    options.assetDir = testsupport::SourceAssets();
+    options.dataDir = data_.Path();
+    options.secureKeyHex = std::string(64, 'c');
+    std::ostringstream out;
+    EXPECT_EQ(RunScenarioText(R"({"fixedDt": 0.02, "steps": [)" + steps + "]}", options, out), 0) << out.str();
+    return testsupport::JsonLines(out.str());
+  }
+
+  static std::string Open() {
+    return R"({"do": "load", "scene": "GameRoom1"}, {"do": "until", "log": "Load All:", "seconds": 36000}, {"do": "frames", "count": 5})";
+  }
+
+  // Every objects dump of a run, in order.
+  static std::vector<std::vector<LiveObject>> Dumps(const Lines& lines) {
+    std::vector<std::vector<LiveObject>> out;
+    for (const auto& line : lines) {
+      if (!(*line).HasMember("objects")) continue;
+      auto& dump = out.emplace_back();
+      for (const auto& o : (*line)["objects"].GetArray()) {
+        dump.push_back({o["guid"].GetString(), o["kind"].GetString(), o["parent"].GetString(), o["x"].GetDouble(),
+                        o["y"].GetDouble()});
+      }
+    }
+    return out;
+  }
+
+  static const engine::JsonValue& LastRoom(const Lines& lines) {
+    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
+      if ((**it).HasMember("records")) return (**it)["records"];
+    }
+    static const engine::JsonDocument empty;
+    ADD_FAILURE() << "no room dump";
+    return empty;
+  }
+
+  static const LiveObject& Find(const std::vector<LiveObject>& objects, const std::string& kind,
+                                const std::string& parentKind = "") {
+    for (const auto& o : objects) {
+      if (o.kind != kind) continue;
+      if (parentKind.empty()) return o;
+      const auto parent =
+          std::find_if(objects.begin(), objects.end(), [&](const LiveObject& p) { return p.guid == o.parent; });
+      if (parent != objects.end() && parent->kind == parentKind) return o;
+    }
+    static const LiveObject none;
+    ADD_FAILURE() << "no " << kind << (parentKind.empty() ? "" : " in a " + parentKind);
+    return none;
+  }
+
+  static const LiveObject* ByGuid(const std::vector<LiveObject>& objects, const std::string& guid) {
+    const auto it = std::find_if(objects.begin(), objects.end(), [&](const LiveObject& o) { return o.guid == guid; });
+    return it == objects.end() ? nullptr : &*it;
+  }
+
+  // Drags on the bare wall until the camera stands at x, as a player pans.
+  std::string PanTo(double x) {
+    std::string steps;
+    while (std::abs(x - cameraX_) > 0.01) {
+      const double move = std::clamp(x - cameraX_, -14.0, 14.0);
+      const double from = 640.0 + move * kPixelsPerUnit / 2.0;
+      const double to = 640.0 - move * kPixelsPerUnit / 2.0;
+      steps += engine::Concat(R"({"do": "drag", "space": "screen", "from": [)", from, ", 100], \"to\": [", to,
+                              R"(, 100], "seconds": 0.5}, {"do": "frames", "count": 3}, )");
+      cameraX_ += move;
+    }
+    return steps;
+  }
+
+  static std::string Drag(double fromX, double fromY, double toX, double toY) {
+    return engine::Concat(R"({"do": "drag", "from": [)", fromX, ", ", fromY, "], \"to\": [", toX, ", ", toY,
+                          R"(], "seconds": 0.6}, {"do": "wait", "seconds": 1.5}, )");
+  }
+  static std::string Tap(double x, double y) {
+    return engine::Concat(R"({"do": "tap", "at": [)", x, ", ", y, R"(]}, {"do": "wait", "seconds": 0.3}, )");
+  }
+
+  testsupport::TempDir data_;
+  double cameraX_ = 21.0;  // where the house opens the first time
+};
+
+TEST_F(KitchenScenario, AnEggFriedInThePanOnTheStoveIsServedOnThePlate) {
+  const auto seeded = Dumps(Run(Open() + R"(, {"do": "dump", "what": "objects"})")).back();
+  const LiveObject stove = Find(seeded, "GasStove");
+  const LiveObject pot = Find(seeded, "CookingPot", "GasStove");
+  const LiveObject pan = Find(seeded, "Pan", "KitchenRack");
+  // The egg at the right end of the tray, where no other egg and no rack lies under the finger.
+  LiveObject egg = Find(seeded, "Egg", "EggTray");
+  for (const auto& o : seeded) {
+    if (o.kind == "Egg" && o.parent == egg.parent && o.x > egg.x) egg = o;
+  }
+  const LiveObject plate = Find(seeded, "Plate");
+  // The burner (fixed position 0 of the stove) is 0.34 left of its middle, at its top.
+  const double burnerX = stove.x - 0.34;
+  const double burnerY = stove.y + 0.38;
+
+  std::string steps = Open() + ", " + PanTo(stove.x);
+  steps += Drag(pot.x, pot.y + 0.4, stove.x - 3.5, -4.2);  // the pot down onto the floor
+  // The pan by its left end and the egg by its right side, where nothing else lies under the finger.
+  steps += Drag(pan.x - 0.25, pan.y + 0.25, burnerX, burnerY + 0.6);  // the pan onto the burner
+  steps += Tap(egg.x + 0.17, egg.y + 0.2);                            // crack the egg
+  steps += Drag(egg.x + 0.17, egg.y + 0.1, burnerX, burnerY + 0.5);   // into the pan
+  steps += R"({"do": "dump", "what": "objects"}, )";
+  steps += Tap(stove.x + 0.5, stove.y + 0.2) + Tap(stove.x + 0.5, stove.y + 0.2);  // off and on again
+  steps += R"({"do": "wait", "seconds": 3}, {"do": "dump", "what": "room"}, )";
+  steps += PanTo(plate.x) + Drag(burnerX, burnerY + 0.3, plate.x, plate.y + 0.15);  // served
+  steps += R"({"do": "restart"}, )" + Open() + R"(, {"do": "dump", "what": "objects"}, {"do": "dump", "what": "room"})";
+  const Lines lines = Run(steps);
+  const auto dumps = Dumps(lines);
+  ASSERT_EQ(dumps.size(), 2u);
+
+  // In the pan on the stove, cracked, with the stove burning.
+  const auto& frying = dumps.front();
+  const LiveObject* panNow = ByGuid(frying, pan.guid);
+  const LiveObject* eggNow = ByGuid(frying, egg.guid);
+  const LiveObject* potNow = ByGuid(frying, pot.guid);
+  ASSERT_TRUE(panNow != nullptr && eggNow != nullptr && potNow != nullptr);
+  EXPECT_EQ(potNow->parent, "") << "the pot was taken off the stove";
+  EXPECT_EQ(panNow->parent, stove.guid) << "the pan is on the stove";
+  EXPECT_EQ(eggNow->parent, pan.guid) << "the egg is in the pan";
+  for (const auto& line : lines) {
+    if (!(*line).HasMember("records")) continue;
+    const engine::JsonValue& room = (*line)["records"];
+    EXPECT_TRUE(room[stove.guid.c_str()]["isOn"].GetBool()) << "the stove burns";
+    EXPECT_EQ(room[pan.guid.c_str()]["indexPosFixed"].GetInt(), 0) << "the pan is on the burner";
+    EXPECT_TRUE(room[egg.guid.c_str()]["isOn"].GetBool()) << "the egg is cracked";
+    break;
+  }
+
+  // Served, and still so after the game was closed and opened again.
+  const auto& reopened = dumps.back();
+  const engine::JsonValue& room = LastRoom(lines);
+  const LiveObject* served = ByGuid(reopened, egg.guid);
+  ASSERT_NE(served, nullptr) << "nobody ate it";
+  EXPECT_EQ(served->parent, plate.guid);
+  ASSERT_TRUE(room.HasMember(egg.guid.c_str()));
+  EXPECT_EQ(room[egg.guid.c_str()]["guidParent"].GetString(), plate.guid);
+  EXPECT_TRUE(room[egg.guid.c_str()]["isOn"].GetBool()) << "still cracked";
+  EXPECT_TRUE(room[stove.guid.c_str()]["isOn"].GetBool()) << "the pan is still on the stove, and so is the flame";
+  const LiveObject* panAfter = ByGuid(reopened, pan.guid);
+  ASSERT_NE(panAfter, nullptr);
+  EXPECT_EQ(panAfter->parent, stove.guid);
+  EXPECT_EQ(room.MemberCount(), seeded.size());
+}
+
+}  // namespace
