@@ -283,6 +283,12 @@ void CharacterAnimationHandle::CallIdle(IdleType idleType) {
   idleAnim = choice.idleAnim;
   idleTransAnim = choice.idleTransAnim;
   transTime = choice.transTime;
+  // Already in this posture by its record (a character put back as the room opens): it takes it
+  // at once, without the way down, and the room is not changed by opening.
+  if (!in.currentAnim.empty() && in.currentAnim == idleAnim) {
+    idleTransAnim = idleAnim;
+    transTime = 0.0f;
+  }
   isPutDownStand = false;
   isEating = false;
   if (character != nullptr) character->ChangeColliderMode(idleType);
