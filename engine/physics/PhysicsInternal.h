@@ -96,6 +96,10 @@ struct TriggerPair {
   InstanceId b = 0;
   Handle<Collider2D> ca;
   Handle<Collider2D> cb;
+  // Valid only while the pair is in World::pairs (a collider leaving the world takes its pairs
+  // with it); queued events go by the handles.
+  ColliderProxy* pa = nullptr;
+  ColliderProxy* pb = nullptr;
   bool operator<(const TriggerPair& o) const { return a < o.a || (a == o.a && b < o.b); }
 };
 
@@ -160,6 +164,11 @@ struct World {
   BodyProxy* ResolveOwner(const ColliderProxy& proxy) const;
   void AttachTo(ColliderProxy& proxy, BodyProxy* target);
   void DestroyFixtures(ColliderProxy& proxy);
+  // New overlaps of the colliders moved in this pass, appended to `found` (unsorted): one
+  // broad-phase query per moved fixture, or, when most of the world moved (a room just built),
+  // one sweep over every fixture.
+  void QueryMoved(std::vector<TriggerPair>& found);
+  void SweepMoved(std::vector<TriggerPair>& found);
   void BuildFixtures(ColliderProxy& proxy);
   void Report(Collider2D& collider, const std::string& problem, const std::string& key = {});
 };
