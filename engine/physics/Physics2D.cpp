@@ -576,6 +576,18 @@ void World::FindTriggerPairs() {
     fullTriggerPass = false;
     for (auto& c : colliders) MarkMoved(*c);
   }
+  // Nobody on either node handles that kind: nothing to queue.
+  auto heard = [](const TriggerPair& pair, std::uint8_t hook) {
+    return ((pair.pa->node->TriggerHooksHandled() | pair.pb->node->TriggerHooksHandled()) & hook) != 0;
+  };
+  if (moved.empty()) {
+    // A room at rest: every pair stays as it is.
+    ++triggerPass;
+    for (const TriggerPair& pair : pairs) {
+      if (heard(pair, Component::kTriggerStay)) events.push_back(TriggerEvent{TriggerKind::Stay, pair});
+    }
+    return;
+  }
   std::vector<TriggerPair> found;
   found.reserve(pairs.size() + moved.size());
   for (const TriggerPair& pair : pairs) {
@@ -593,10 +605,6 @@ void World::FindTriggerPairs() {
   std::sort(found.begin() + carried, found.end());
   std::inplace_merge(found.begin(), found.begin() + carried, found.end());
 
-  // Nobody on either node handles that kind: nothing to queue.
-  auto heard = [](const TriggerPair& pair, std::uint8_t hook) {
-    return ((pair.pa->node->TriggerHooksHandled() | pair.pb->node->TriggerHooksHandled()) & hook) != 0;
-  };
   std::size_t i = 0;
   std::size_t j = 0;
   while (i < pairs.size() || j < found.size()) {

@@ -82,7 +82,7 @@ class Node : public Object {
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
   // The Component::TriggerHook bits that some component here may handle (enabled or not): none
   // means the physics module need not send that kind to this node at all.
-  std::uint8_t TriggerHooksHandled() const;
+  std::uint8_t TriggerHooksHandled() const { return triggerHooksStale_ ? RefreshTriggerHooks() : triggerHooks_; }
 
   // --- transform: local ---
   const glm::vec3& LocalPosition() const { return localPosition_; }
@@ -149,6 +149,7 @@ class Node : public Object {
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool worldDirty_ = true;
   std::uint64_t transformVersion_ = 1;
+  std::uint8_t RefreshTriggerHooks() const;
   mutable std::uint8_t triggerHooks_ = 0;
   mutable bool triggerHooksStale_ = true;  // a component came, or one said it ignores a hook
 };
