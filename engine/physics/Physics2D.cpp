@@ -248,6 +248,7 @@ void World::RemoveCollider(Collider2D& collider, bool notify) {
     return true;
   });
 
+  heardStaysEpoch = 0;
   if (p->movedPass == triggerPass) std::erase(moved, p);
 
   const std::size_t index = p->index;
@@ -583,9 +584,14 @@ void World::FindTriggerPairs() {
   if (moved.empty()) {
     // A room at rest: every pair stays as it is.
     ++triggerPass;
-    for (const TriggerPair& pair : pairs) {
-      if (heard(pair, Component::kTriggerStay)) events.push_back(TriggerEvent{TriggerKind::Stay, pair});
+    if (heardStaysEpoch != Node::TriggerHooksEpoch()) {
+      heardStays.clear();
+      for (std::size_t k = 0; k < pairs.size(); ++k) {
+        if (heard(pairs[k], Component::kTriggerStay)) heardStays.push_back(k);
+      }
+      heardStaysEpoch = Node::TriggerHooksEpoch();
     }
+    for (std::size_t k : heardStays) events.push_back(TriggerEvent{TriggerKind::Stay, pairs[k]});
     return;
   }
   std::vector<TriggerPair> found;
@@ -621,6 +627,7 @@ void World::FindTriggerPairs() {
     }
   }
   pairs = std::move(found);
+  heardStaysEpoch = 0;
 }
 
 }  // namespace physics_detail

@@ -153,6 +153,10 @@ struct World {
   bool filterDirty = false;
 
   std::vector<TriggerPair> pairs;  // overlapping now, sorted
+  // Indices in `pairs` of those whose stays someone hears, while neither the pairs nor anyone's
+  // trigger hooks changed (Node::TriggerHooksEpoch): a resting room walks only these.
+  std::vector<std::size_t> heardStays;
+  std::uint64_t heardStaysEpoch = 0;  // 0: to be worked out again
   std::vector<ColliderProxy*> moved;
   std::uint64_t triggerPass = 1;
   bool fullTriggerPass = true;  // after a change of the layer matrix: test every trigger

@@ -13,7 +13,7 @@ Component::~Component() = default;
 void Component::IgnoreTriggerHook(TriggerHook hook) {
   if ((ignoredTriggerHooks_ & hook) != 0) return;
   ignoredTriggerHooks_ |= hook;
-  if (node_ != nullptr) node_->triggerHooksStale_ = true;
+  if (node_ != nullptr) node_->MarkTriggerHooksStale();
 }
 
 RoutineSet& Component::Routines() {

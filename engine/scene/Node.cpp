@@ -216,7 +216,7 @@ Component* Node::AddComponentPtr(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->node_ = this;
   components_.push_back(std::move(component));
-  triggerHooksStale_ = true;
+  MarkTriggerHooksStale();
   raw->RefreshState();
   return raw;
 }

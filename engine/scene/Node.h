@@ -83,6 +83,8 @@ class Node : public Object {
   // The Component::TriggerHook bits that some component here may handle (enabled or not): none
   // means the physics module need not send that kind to this node at all.
   std::uint8_t TriggerHooksHandled() const { return triggerHooksStale_ ? RefreshTriggerHooks() : triggerHooks_; }
+  // Grows whenever any node's TriggerHooksHandled may have changed (main thread only).
+  static std::uint64_t TriggerHooksEpoch() { return triggerHooksEpoch_; }
 
   // --- transform: local ---
   const glm::vec3& LocalPosition() const { return localPosition_; }
@@ -150,6 +152,11 @@ class Node : public Object {
   mutable bool worldDirty_ = true;
   std::uint64_t transformVersion_ = 1;
   std::uint8_t RefreshTriggerHooks() const;
+  void MarkTriggerHooksStale() {
+    triggerHooksStale_ = true;
+    ++triggerHooksEpoch_;
+  }
+  static inline std::uint64_t triggerHooksEpoch_ = 1;
   mutable std::uint8_t triggerHooks_ = 0;
   mutable bool triggerHooksStale_ = true;  // a component came, or one said it ignores a hook
 };
