@@ -28,8 +28,9 @@ rm -f "$out"/plumvale_*.json "$out/summary.json"
 echo "cores: $(nproc)"
 for program in build/release/bench/plumvale_*_bench; do
   name=$(basename "$program")
-  if [[ -n "$filter" ]] && ! "$program" --benchmark_list_tests=true "--benchmark_filter=$filter" 2>/dev/null | grep -q .; then
-    continue  # nothing of this program matches
+  if [[ -n "$filter" ]]; then
+    listed=$("$program" --benchmark_list_tests=true "--benchmark_filter=$filter" 2>/dev/null || true)
+    [[ -z "$listed" ]] && continue  # nothing of this program matches
   fi
   "$program" --benchmark_out="$out/$name.json" --benchmark_out_format=json "$@" >/dev/null
   python3 - "$out/$name.json" <<'PY'
