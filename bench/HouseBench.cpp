@@ -1,10 +1,14 @@
 // The first house as it plays: whole engine frames with 50, 500 and 2,000 objects in it, resting,
 // with one of them carried, and drawn by the software renderer; and the touch routing that decides
-// which of 50 stacked objects a finger means, from press to release.
+// which of 50 stacked objects a finger means, from press to release. Also the rows compared with
+// other engines doing the same work: opening the house (BM_HouseOpen), the frame that autosaves it
+// (BM_AutosaveBlocked) and its resting frame (BM_HouseFrameResting); keep their names.
 
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -23,6 +27,7 @@
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SoftwareBackend.h"
+#include "engine/save/Preferences.h"
 #include "engine/save/SecureStore.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
@@ -94,6 +99,14 @@ std::optional<RecordDictionary> HouseWith(int objects) {
   return room;
 }
 
+// The house with `records` records in all: its furniture and as many movable objects as fill it up.
+std::optional<RecordDictionary> HouseOfRecords(int records) {
+  const std::optional<RecordDictionary> furniture = HouseWith(0);
+  if (!furniture) return std::nullopt;
+  const int movable = records - static_cast<int>(furniture->Size());
+  return movable < 0 ? std::nullopt : HouseWith(movable);
+}
+
 int MovableCount(const RecordDictionary& room) {
   int n = 0;
   for (const auto& entry : room) n += Movable(entry.record) ? 1 : 0;
@@ -104,7 +117,9 @@ int MovableCount(const RecordDictionary& room) {
 // rest.
 class HouseRun {
  public:
-  explicit HouseRun(const RecordDictionary& room) : data_(engine::MakeTempDir("plumvale-house-bench")) {
+  // With `open` false the game is made (stores opened, atlases loaded) but not started.
+  explicit HouseRun(const RecordDictionary& room, bool open = true)
+      : data_(engine::MakeTempDir("plumvale-house-bench")) {
     auto secure = engine::SecureStore::Open(data_, engine::KeySource::FromHex(kKeyHex));
     if (!secure) return;
     (*secure)->SetString("GameRoom1", room.ToJson());
@@ -121,6 +136,10 @@ class HouseRun {
     auto made = Game::Create(options);
     if (!made) return;
     game_ = std::move(*made);
+    if (!open) {
+      ok_ = true;
+      return;
+    }
     if (!game_->Start()) return;
     for (int frame = 0; frame < 3000 && !game_->IsRoomLoaded(); ++frame) game_->Frame();
     if (!game_->IsRoomLoaded()) return;
@@ -136,6 +155,7 @@ class HouseRun {
   HouseRun& operator=(const HouseRun&) = delete;
 
   bool Ok() const { return ok_; }
+  const std::filesystem::path& DataDir() const { return data_; }
   Game& Play() { return *game_; }
   engine::Engine& Eng() { return game_->GetEngine(); }
 
@@ -240,6 +260,101 @@ void HouseSizes(benchmark::internal::Benchmark* b) {
 BENCHMARK_CAPTURE(BM_HouseFrame, resting, HouseFrame::Resting)->Apply(HouseSizes);
 BENCHMARK_CAPTURE(BM_HouseFrame, carrying, HouseFrame::Carrying)->Apply(HouseSizes);
 BENCHMARK_CAPTURE(BM_HouseFrame, drawn, HouseFrame::Drawn)->Apply(HouseSizes);
+
+// Opening the first house of `records` records with its real templates and scene: the encrypted
+// store read and decrypted, the records parsed, every object spawned and one frame run. The game
+// itself (atlases, modules) is made before the clock starts.
+void BM_HouseOpen(benchmark::State& state) {
+  engine::Log::SetEnabled(false);
+  const std::optional<RecordDictionary> room = HouseOfRecords(static_cast<int>(state.range(0)));
+  if (!room) {
+    state.SkipWithError("cannot make the house's records");
+    return;
+  }
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto house = std::make_unique<HouseRun>(*room, false);
+    if (!house->Ok()) {
+      state.SkipWithError("no game");
+      break;
+    }
+    engine::Engine& eng = house->Eng();
+    state.ResumeTiming();
+    if (!eng.Module<engine::Preferences>().Open(house->DataDir(), engine::KeySource::FromHex(kKeyHex)) ||
+        !house->Play().Start()) {
+      state.SkipWithError("the stores or the house did not open");
+      break;
+    }
+    int frames = 0;
+    for (; frames < 10000 && !house->Play().IsRoomLoaded(); ++frames) house->Play().Frame();
+    house->Play().Frame();
+    state.PauseTiming();
+    if (!house->Play().IsRoomLoaded()) {
+      state.SkipWithError("the house did not open");
+      break;
+    }
+    state.counters["frames"] = frames + 1;
+    house.reset();
+    state.ResumeTiming();
+  }
+  state.counters["records"] = static_cast<double>(room->Size());
+}
+BENCHMARK(BM_HouseOpen)->Arg(100)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);
+
+// The main thread's share of the frame in which the house of 1,000 records autosaves.
+void BM_AutosaveBlocked(benchmark::State& state) {
+  engine::Log::SetEnabled(false);
+  const std::optional<RecordDictionary> room = HouseOfRecords(static_cast<int>(state.range(0)));
+  if (!room) {
+    state.SkipWithError("cannot make the house's records");
+    return;
+  }
+  HouseRun house(*room);
+  GameManager* store = house.Ok() ? GameManager::OpenIn(house.Eng()) : nullptr;
+  if (store == nullptr) {
+    state.SkipWithError("the house did not open");
+    return;
+  }
+  for (auto _ : state) {
+    store->SetIsChangeData(true);
+    store->timeCheckSaveData = store->timeSaveData + 1.0f;
+    house.Play().Frame();
+    if (store->IsChangeData()) {
+      state.SkipWithError("the autosave did not run");
+      break;
+    }
+  }
+  state.counters["records"] = static_cast<double>(store->dictObjectData.Size());
+}
+BENCHMARK(BM_AutosaveBlocked)->Arg(1000)->Unit(benchmark::kMillisecond);
+
+// The resting frame of the house under the name the comparisons use (no iteration count in the
+// name): the library runs it more than once to find its count, so each size opens its house once.
+void BM_HouseFrameResting(benchmark::State& state) {
+  engine::Log::SetEnabled(false);
+  static std::unique_ptr<HouseRun> house;
+  static std::int64_t houseObjects = -1;
+  if (houseObjects != state.range(0)) {
+    house.reset();
+    houseObjects = state.range(0);
+    const std::optional<RecordDictionary> room = HouseWith(static_cast<int>(state.range(0)));
+    if (!room || MovableCount(*room) != state.range(0)) {
+      state.SkipWithError("cannot make the house's records");
+      return;
+    }
+    house = std::make_unique<HouseRun>(*room);
+    // Gone before the engine's own statics are: registered after they were made.
+    static const bool cleanup = std::atexit([] { house.reset(); }) == 0;
+    (void)cleanup;
+  }
+  if (!house->Ok()) {
+    state.SkipWithError("the house did not open");
+    return;
+  }
+  for (auto _ : state) house->Play().Frame();
+  state.counters["records"] = static_cast<double>(GameManager::OpenIn(house->Eng())->dictObjectData.Size());
+}
+BENCHMARK(BM_HouseFrameResting)->Arg(500)->Arg(2000)->Arg(5000)->Unit(benchmark::kMillisecond);
 
 // 25 toothbrush cups stacked at one spot with a toothbrush in each: 50 touch boxes under the
 // finger, half of them one object level deeper. One iteration is a press and a release, two

@@ -88,9 +88,11 @@ void Game::LoadAtlases() {
     if (p.extension() == ".json" && p.stem().string().find('@') == std::string::npos) names.push_back(p.stem().string());
   }
   std::sort(names.begin(), names.end());
+  for (auto& name : names) name = "atlases/" + name;
+  // Decoded side by side on the asset workers: most of the start-up is inflating atlas pages.
   auto& sprites = engine_->Module<engine::Sprites>();
-  for (const auto& name : names) {
-    if (engine::Status loaded = sprites.LoadAtlasNow("atlases/" + name); !loaded) engine::LogLine() << loaded.error();
+  for (const engine::Status& loaded : sprites.LoadAtlasesNow(names)) {
+    if (!loaded) engine::LogLine() << loaded.error();
   }
 }
 

@@ -102,6 +102,12 @@ std::shared_ptr<AssetState> AssetManager::Load(std::type_index type, const std::
     return state;  // not cached: nothing to release
   }
   entries_[{type, key}] = state;
+  if (auto lookup = cacheLookups_.find(type); lookup != cacheLookups_.end()) {
+    if (std::shared_ptr<void> cached = lookup->second(key)) {
+      Complete(state, std::move(cached));
+      return state;
+    }
+  }
   const std::filesystem::path& root = RootFor(key);
   if (synchronous) {
     Complete(state, decoder->second(root, key));

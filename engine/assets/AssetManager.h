@@ -99,6 +99,14 @@ class AssetManager {
   void RegisterDecoder(Decoder decoder) {
     decoders_[std::type_index(typeid(T))] = std::move(decoder);
   }
+  // A main-thread look into a cache of decoded assets of type T (null when the key is not there).
+  // A load it answers completes at once: no file is looked for and no worker is involved, which
+  // matters when a room asks for the same few templates a thousand times.
+  using CacheLookup = std::function<std::shared_ptr<void>(const std::string& key)>;
+  template <class T>
+  void RegisterCacheLookup(CacheLookup lookup) {
+    cacheLookups_[std::type_index(typeid(T))] = std::move(lookup);
+  }
 
   template <class T>
   AssetHandle<T> LoadAsync(const std::string& key) {
@@ -158,6 +166,7 @@ class AssetManager {
   std::filesystem::path root_;
   std::vector<std::filesystem::path> searchRoots_;
   std::map<std::type_index, Decoder> decoders_;
+  std::map<std::type_index, CacheLookup> cacheLookups_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<AssetState>> entries_;
 
   std::mutex mutex_;

@@ -248,6 +248,7 @@ void World::RemoveCollider(Collider2D& collider, bool notify) {
     return true;
   });
 
+  heardStaysEpoch = 0;
   if (p->movedPass == triggerPass) std::erase(moved, p);
 
   const std::size_t index = p->index;
@@ -489,63 +490,144 @@ void World::WriteBack() {
   }
 }
 
-void World::FindTriggerPairs() {
-  // Only colliders that moved or changed since the last pass can start or end an overlap; the
-  // pairs of the others carry over untouched. After a change of the layer matrix, all of them.
-  if (fullTriggerPass) {
-    fullTriggerPass = false;
-    for (auto& c : colliders) MarkMoved(*c);
+namespace {
+
+// The new overlaps of one pass, each pair once, whichever way it was met.
+class PairFinder {
+ public:
+  PairFinder(const World& world, std::vector<TriggerPair>& found) : world_(world), found_(found) {}
+
+  void Consider(ColliderProxy& c, b2Fixture& f, ColliderProxy& d, b2Fixture& g) {
+    if (&d == &c || (!c.trigger && !d.trigger) || g.GetBody() == f.GetBody()) return;
+    if (!world_.LayersCollide(c.layer, d.layer)) return;
+    const bool cFirst = c.id < d.id;
+    const std::pair<InstanceId, InstanceId> key = cFirst ? std::pair(c.id, d.id) : std::pair(d.id, c.id);
+    if (seen_.count(key) != 0 || !ShapesOverlap(f, g)) return;
+    seen_.insert(key);
+    TriggerPair pair;
+    pair.a = key.first;
+    pair.b = key.second;
+    pair.pa = cFirst ? &c : &d;
+    pair.pb = cFirst ? &d : &c;
+    pair.ca = pair.pa->collider;
+    pair.cb = pair.pb->collider;
+    found_.push_back(pair);
   }
-  std::vector<TriggerPair> found;
-  for (const TriggerPair& pair : pairs) {
-    const ColliderProxy* a = pair.ca.Get() != nullptr ? pair.ca->proxy_ : nullptr;
-    const ColliderProxy* b = pair.cb.Get() != nullptr ? pair.cb->proxy_ : nullptr;
-    if (a != nullptr && b != nullptr && a->movedPass != triggerPass && b->movedPass != triggerPass)
-      found.push_back(pair);
-  }
-  std::unordered_set<std::pair<InstanceId, InstanceId>, PairHash> seen;
+
+ private:
+  const World& world_;
+  std::vector<TriggerPair>& found_;
+  std::unordered_set<std::pair<InstanceId, InstanceId>, PairHash> seen_;
+};
+
+bool InWorld(const ColliderProxy& c) { return !c.fixtures.empty() && c.body != nullptr && c.body->body->IsEnabled(); }
+
+}  // namespace
+
+void World::QueryMoved(std::vector<TriggerPair>& found) {
+  PairFinder finder(*this, found);
   std::vector<b2Fixture*> candidates;
   FixtureCollector collector(candidates);
   for (ColliderProxy* cp : moved) {
     ColliderProxy& c = *cp;
-    if (c.fixtures.empty() || c.body == nullptr || !c.body->body->IsEnabled()) continue;
+    if (!InWorld(c)) continue;
     for (b2Fixture* f : c.fixtures) {
       candidates.clear();
       world.QueryAABB(&collector, f->GetAABB(0));
       for (b2Fixture* g : candidates) {
-        ColliderProxy* d = ProxyOf(g);
-        if (d == nullptr || d == &c || (!c.trigger && !d->trigger) || g->GetBody() == f->GetBody()) continue;
-        if (!LayersCollide(c.layer, d->layer)) continue;
-        const bool cFirst = c.id < d->id;
-        const std::pair<InstanceId, InstanceId> key = cFirst ? std::pair(c.id, d->id) : std::pair(d->id, c.id);
-        if (seen.count(key) != 0 || !ShapesOverlap(*f, *g)) continue;
-        seen.insert(key);
-        TriggerPair pair;
-        pair.a = key.first;
-        pair.b = key.second;
-        pair.ca = cFirst ? c.collider : d->collider;
-        pair.cb = cFirst ? d->collider : c.collider;
-        found.push_back(pair);
+        if (ColliderProxy* d = ProxyOf(g); d != nullptr) finder.Consider(c, *f, *d, *g);
       }
     }
   }
+}
+
+void World::SweepMoved(std::vector<TriggerPair>& found) {
+  // The same boxes the broad phase holds (enabled bodies only), swept along x.
+  struct Entry {
+    b2AABB box;
+    b2Fixture* fixture;
+    ColliderProxy* proxy;
+  };
+  std::vector<Entry> entries;
+  entries.reserve(colliders.size());
+  for (auto& c : colliders) {
+    if (!InWorld(*c)) continue;
+    for (b2Fixture* f : c->fixtures) entries.push_back(Entry{f->GetAABB(0), f, c.get()});
+  }
+  std::sort(entries.begin(), entries.end(),
+            [](const Entry& x, const Entry& y) { return x.box.lowerBound.x < y.box.lowerBound.x; });
+  PairFinder finder(*this, found);
+  for (std::size_t i = 0; i < entries.size(); ++i) {
+    const Entry& e = entries[i];
+    const bool eMoved = e.proxy->movedPass == triggerPass;
+    for (std::size_t j = i + 1; j < entries.size() && entries[j].box.lowerBound.x <= e.box.upperBound.x; ++j) {
+      const Entry& o = entries[j];
+      if (!eMoved && o.proxy->movedPass != triggerPass) continue;  // that pair carried over
+      if (o.box.lowerBound.y > e.box.upperBound.y || e.box.lowerBound.y > o.box.upperBound.y) continue;
+      finder.Consider(*e.proxy, *e.fixture, *o.proxy, *o.fixture);
+    }
+  }
+}
+
+void World::FindTriggerPairs() {
+  // Only colliders that moved or changed since the last pass can start or end an overlap; the
+  // pairs of the others carry over untouched, in their order. After a change of the layer matrix,
+  // all of them.
+  if (fullTriggerPass) {
+    fullTriggerPass = false;
+    for (auto& c : colliders) MarkMoved(*c);
+  }
+  // Nobody on either node handles that kind: nothing to queue.
+  auto heard = [](const TriggerPair& pair, std::uint8_t hook) {
+    return ((pair.pa->node->TriggerHooksHandled() | pair.pb->node->TriggerHooksHandled()) & hook) != 0;
+  };
+  if (moved.empty()) {
+    // A room at rest: every pair stays as it is.
+    ++triggerPass;
+    if (heardStaysEpoch != Node::TriggerHooksEpoch()) {
+      heardStays.clear();
+      for (std::size_t k = 0; k < pairs.size(); ++k) {
+        if (heard(pairs[k], Component::kTriggerStay)) heardStays.push_back(k);
+      }
+      heardStaysEpoch = Node::TriggerHooksEpoch();
+    }
+    for (std::size_t k : heardStays) events.push_back(TriggerEvent{TriggerKind::Stay, pairs[k]});
+    return;
+  }
+  std::vector<TriggerPair> found;
+  found.reserve(pairs.size() + moved.size());
+  for (const TriggerPair& pair : pairs) {
+    if (pair.pa->movedPass != triggerPass && pair.pb->movedPass != triggerPass) found.push_back(pair);
+  }
+  const auto carried = static_cast<std::ptrdiff_t>(found.size());
+  constexpr std::size_t kSweepAtLeast = 64;
+  if (moved.size() >= kSweepAtLeast && moved.size() * 4 >= colliders.size()) {
+    SweepMoved(found);
+  } else {
+    QueryMoved(found);
+  }
   moved.clear();
   ++triggerPass;
-  std::sort(found.begin(), found.end());
+  std::sort(found.begin() + carried, found.end());
+  std::inplace_merge(found.begin(), found.begin() + carried, found.end());
 
   std::size_t i = 0;
   std::size_t j = 0;
   while (i < pairs.size() || j < found.size()) {
     if (j == found.size() || (i < pairs.size() && pairs[i] < found[j])) {
-      events.push_back(TriggerEvent{TriggerKind::Exit, pairs[i++]});
-    } else if (i == pairs.size() || found[j] < pairs[i]) {
-      events.push_back(TriggerEvent{TriggerKind::Enter, found[j++]});
-    } else {
-      events.push_back(TriggerEvent{TriggerKind::Stay, found[j++]});
+      if (heard(pairs[i], Component::kTriggerExit)) events.push_back(TriggerEvent{TriggerKind::Exit, pairs[i]});
       ++i;
+    } else if (i == pairs.size() || found[j] < pairs[i]) {
+      if (heard(found[j], Component::kTriggerEnter)) events.push_back(TriggerEvent{TriggerKind::Enter, found[j]});
+      ++j;
+    } else {
+      if (heard(found[j], Component::kTriggerStay)) events.push_back(TriggerEvent{TriggerKind::Stay, found[j]});
+      ++i;
+      ++j;
     }
   }
   pairs = std::move(found);
+  heardStaysEpoch = 0;
 }
 
 }  // namespace physics_detail
@@ -627,7 +709,10 @@ void Physics2D::DispatchTriggers() {
   std::vector<Handle<Component>> receivers;
   auto deliver = [&](Node& node, physics_detail::TriggerKind kind, const Handle<Collider2D>& other) {
     receivers.clear();
-    for (const auto& c : node.Components()) receivers.emplace_back(c.get());
+    const auto hook = static_cast<std::uint8_t>(1u << static_cast<unsigned>(kind));
+    for (const auto& c : node.Components()) {
+      if ((c->ignoredTriggerHooks_ & hook) == 0) receivers.emplace_back(c.get());
+    }
     for (const auto& h : receivers) {
       Component* c = h.Get();
       Collider2D* o = other.Get();

@@ -96,6 +96,10 @@ struct TriggerPair {
   InstanceId b = 0;
   Handle<Collider2D> ca;
   Handle<Collider2D> cb;
+  // Valid only while the pair is in World::pairs (a collider leaving the world takes its pairs
+  // with it); queued events go by the handles.
+  ColliderProxy* pa = nullptr;
+  ColliderProxy* pb = nullptr;
   bool operator<(const TriggerPair& o) const { return a < o.a || (a == o.a && b < o.b); }
 };
 
@@ -149,6 +153,10 @@ struct World {
   bool filterDirty = false;
 
   std::vector<TriggerPair> pairs;  // overlapping now, sorted
+  // Indices in `pairs` of those whose stays someone hears, while neither the pairs nor anyone's
+  // trigger hooks changed (Node::TriggerHooksEpoch): a resting room walks only these.
+  std::vector<std::size_t> heardStays;
+  std::uint64_t heardStaysEpoch = 0;  // 0: to be worked out again
   std::vector<ColliderProxy*> moved;
   std::uint64_t triggerPass = 1;
   bool fullTriggerPass = true;  // after a change of the layer matrix: test every trigger
@@ -160,6 +168,11 @@ struct World {
   BodyProxy* ResolveOwner(const ColliderProxy& proxy) const;
   void AttachTo(ColliderProxy& proxy, BodyProxy* target);
   void DestroyFixtures(ColliderProxy& proxy);
+  // New overlaps of the colliders moved in this pass, appended to `found` (unsorted): one
+  // broad-phase query per moved fixture, or, when most of the world moved (a room just built),
+  // one sweep over every fixture.
+  void QueryMoved(std::vector<TriggerPair>& found);
+  void SweepMoved(std::vector<TriggerPair>& found);
   void BuildFixtures(ColliderProxy& proxy);
   void Report(Collider2D& collider, const std::string& problem, const std::string& key = {});
 };

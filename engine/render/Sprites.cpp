@@ -40,6 +40,28 @@ Status Sprites::LoadAtlasNow(const std::string& key) {
   return {};
 }
 
+std::vector<Status> Sprites::LoadAtlasesNow(const std::vector<std::string>& keys) {
+  std::vector<AssetHandle<SpriteAtlas>> handles;
+  handles.reserve(keys.size());
+  for (const std::string& key : keys) handles.push_back(engine_.Assets().LoadAsync<SpriteAtlas>(key));
+  engine_.Assets().WaitAll();
+  std::vector<Status> out(keys.size());
+  for (std::size_t i = 0; i < keys.size(); ++i) {
+    const AssetHandle<SpriteAtlas>& handle = handles[i];
+    if (!handle.Ok()) {
+      out[i] = Error{handle.Error()};
+      continue;
+    }
+    if (Known(keys[i])) {
+      engine_.Assets().Release<SpriteAtlas>(keys[i]);  // loaded twice: keep one reference
+      continue;
+    }
+    atlases_.push_back(AtlasEntry{keys[i], handle.Shared()});
+  }
+  Changed();
+  return out;
+}
+
 void Sprites::AddAtlas(std::shared_ptr<const SpriteAtlas> atlas) {
   if (!atlas) return;
   atlases_.push_back(AtlasEntry{std::string(), std::move(atlas)});

@@ -37,6 +37,9 @@ class Sprites final : public EngineModule {
   void LoadAtlas(const std::string& key);
   /// Loads on the calling thread (start-up data, tools, tests).
   Status LoadAtlasNow(const std::string& key);
+  /// Loads several before returning, their pages decoded on the asset workers side by side; they
+  /// are added in the order given whatever order they finish in. One status per key.
+  std::vector<Status> LoadAtlasesNow(const std::vector<std::string>& keys);
   /// An atlas made in memory, under its Name().
   void AddAtlas(std::shared_ptr<const SpriteAtlas> atlas);
   /// Forgets an atlas by asset key or name; its sprites stop resolving.

@@ -10,6 +10,12 @@ namespace engine {
 Component::Component() = default;
 Component::~Component() = default;
 
+void Component::IgnoreTriggerHook(TriggerHook hook) {
+  if ((ignoredTriggerHooks_ & hook) != 0) return;
+  ignoredTriggerHooks_ |= hook;
+  if (node_ != nullptr) node_->MarkTriggerHooksStale();
+}
+
 RoutineSet& Component::Routines() {
   if (!routines_) routines_ = std::make_unique<RoutineSet>(*this);
   return *routines_;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
 #include <memory>
 
 #include "engine/core/Object.h"
@@ -40,6 +41,9 @@ class Component : public Object {
 
   RoutineSet& Routines();
 
+  // The trigger hooks as bits, for the physics module's bookkeeping of who listens.
+  enum TriggerHook : std::uint8_t { kTriggerEnter = 1, kTriggerStay = 2, kTriggerExit = 4 };
+
  protected:
   virtual void Awake() {}
   virtual void OnEnable() {}
@@ -52,9 +56,16 @@ class Component : public Object {
 
   // Trigger overlaps of a collider on this node with `other`, sent by the physics module after a
   // fixed step (exit also when either collider is disabled or destroyed while overlapping).
-  virtual void OnTriggerEnter2D(Collider2D& /*other*/) {}
-  virtual void OnTriggerStay2D(Collider2D& /*other*/) {}
-  virtual void OnTriggerExit2D(Collider2D& /*other*/) {}
+  // Crowded rooms overlap in thousands of pairs: the defaults say once that they handle nothing,
+  // and from then on that kind is never sent to this component (nor to its node, when no other
+  // component there handles it).
+  virtual void OnTriggerEnter2D(Collider2D& /*other*/) { IgnoreTriggerHook(kTriggerEnter); }
+  virtual void OnTriggerStay2D(Collider2D& /*other*/) { IgnoreTriggerHook(kTriggerStay); }
+  virtual void OnTriggerExit2D(Collider2D& /*other*/) { IgnoreTriggerHook(kTriggerExit); }
+
+  // For an override that only forwards to an empty hook of its own: call this from that empty
+  // default, as the defaults above do. Never from an override that does something.
+  void IgnoreTriggerHook(TriggerHook hook);
 
  private:
   friend class Node;
@@ -73,6 +84,7 @@ class Component : public Object {
   bool enabledState_ = false;
   bool started_ = false;
   bool destroyed_ = false;
+  std::uint8_t ignoredTriggerHooks_ = 0;  // TriggerHook bits this component said it does not handle
   std::size_t liveIndex_ = static_cast<std::size_t>(-1);
   std::unique_ptr<RoutineSet> routines_;
 };

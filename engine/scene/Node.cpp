@@ -216,8 +216,18 @@ Component* Node::AddComponentPtr(std::unique_ptr<Component> component) {
   Component* raw = component.get();
   raw->node_ = this;
   components_.push_back(std::move(component));
+  MarkTriggerHooksStale();
   raw->RefreshState();
   return raw;
+}
+
+std::uint8_t Node::RefreshTriggerHooks() const {
+  constexpr std::uint8_t kAll = Component::kTriggerEnter | Component::kTriggerStay | Component::kTriggerExit;
+  std::uint8_t hooks = 0;
+  for (const auto& c : components_) hooks |= static_cast<std::uint8_t>(kAll & ~c->ignoredTriggerHooks_);
+  triggerHooks_ = hooks;
+  triggerHooksStale_ = false;
+  return hooks;
 }
 
 // --- transform ---

@@ -80,6 +80,11 @@ class Node : public Object {
   T* GetComponentInParent() const;  // self first, then upwards
   Component* AddComponentPtr(std::unique_ptr<Component> component);
   const std::vector<std::unique_ptr<Component>>& Components() const { return components_; }
+  // The Component::TriggerHook bits that some component here may handle (enabled or not): none
+  // means the physics module need not send that kind to this node at all.
+  std::uint8_t TriggerHooksHandled() const { return triggerHooksStale_ ? RefreshTriggerHooks() : triggerHooks_; }
+  // Grows whenever any node's TriggerHooksHandled may have changed (main thread only).
+  static std::uint64_t TriggerHooksEpoch() { return triggerHooksEpoch_; }
 
   // --- transform: local ---
   const glm::vec3& LocalPosition() const { return localPosition_; }
@@ -146,6 +151,14 @@ class Node : public Object {
   mutable glm::quat worldRotation_{1.0f, 0.0f, 0.0f, 0.0f};
   mutable bool worldDirty_ = true;
   std::uint64_t transformVersion_ = 1;
+  std::uint8_t RefreshTriggerHooks() const;
+  void MarkTriggerHooksStale() {
+    triggerHooksStale_ = true;
+    ++triggerHooksEpoch_;
+  }
+  static inline std::uint64_t triggerHooksEpoch_ = 1;
+  mutable std::uint8_t triggerHooks_ = 0;
+  mutable bool triggerHooksStale_ = true;  // a component came, or one said it ignores a hook
 };
 
 template <class T, class... Args>

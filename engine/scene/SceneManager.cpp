@@ -25,6 +25,9 @@ SceneManager::SceneManager(Engine& engine)
         if (!data) return Error{data.error()};
         return std::shared_ptr<void>(std::const_pointer_cast<TemplateData>(*data));
       });
+  engine_.Assets().RegisterCacheLookup<TemplateData>([this](const std::string& key) {
+    return std::shared_ptr<void>(std::const_pointer_cast<TemplateData>(templates_.Cached(key)));
+  });
   engine_.Assets().RegisterDecoder<SceneFileAsset>(
       [this](const std::filesystem::path& root, const std::string& key) -> Result<std::shared_ptr<void>> {
         (void)root;

@@ -141,12 +141,14 @@ void MergeNode(JsonValue& base, const JsonValue& over, JsonAllocator& alloc) {
 
 void TemplateLibrary::SetRoot(std::filesystem::path root) {
   std::lock_guard lock(mutex_);
+  std::lock_guard cacheLock(cacheMutex_);
   root_ = std::move(root);
   cache_.clear();
 }
 
 void TemplateLibrary::ClearCache() {
   std::lock_guard lock(mutex_);
+  std::lock_guard cacheLock(cacheMutex_);
   cache_.clear();
 }
 
@@ -166,6 +168,12 @@ Result<std::shared_ptr<JsonDocument>> TemplateLibrary::LoadFile(const std::files
   return doc;
 }
 
+std::shared_ptr<const TemplateData> TemplateLibrary::Cached(const std::string& key) const {
+  std::lock_guard cacheLock(cacheMutex_);
+  auto it = cache_.find(key);
+  return it != cache_.end() ? it->second : nullptr;
+}
+
 Result<std::shared_ptr<const TemplateData>> TemplateLibrary::Get(const std::string& key) {
   std::lock_guard lock(mutex_);
   std::vector<std::string> chain;
@@ -174,7 +182,7 @@ Result<std::shared_ptr<const TemplateData>> TemplateLibrary::Get(const std::stri
 
 Result<std::shared_ptr<const TemplateData>> TemplateLibrary::GetLocked(const std::string& key,
                                                                        std::vector<std::string>& chain) {
-  if (auto it = cache_.find(key); it != cache_.end()) return it->second;
+  if (std::shared_ptr<const TemplateData> cached = Cached(key)) return cached;
   if (!ValidKey(key)) return Error{"TEMPLATE: invalid template key '" + key + "'"};
   if (std::find(chain.begin(), chain.end(), key) != chain.end() || chain.size() > kMaxExtendsDepth) {
     std::string cycle;
@@ -220,7 +228,10 @@ Result<std::shared_ptr<const TemplateData>> TemplateLibrary::GetLocked(const std
     return Error{s.error()};
   }
   chain.pop_back();
-  cache_[key] = data;
+  {
+    std::lock_guard cacheLock(cacheMutex_);
+    cache_[key] = data;
+  }
   return std::shared_ptr<const TemplateData>(data);
 }
 

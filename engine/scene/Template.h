@@ -46,6 +46,9 @@ class TemplateLibrary {
 
   // The merged template; cached.
   Result<std::shared_ptr<const TemplateData>> Get(const std::string& key);
+  // The template when it is cached already, else null: never reads a file, and never waits for a
+  // template being read on another thread.
+  std::shared_ptr<const TemplateData> Cached(const std::string& key) const;
   // The merged scene file (not cached: scenes are loaded rarely and may change between loads in tools).
   Result<std::shared_ptr<const TemplateData>> GetScene(const std::string& name);
   void ClearCache();
@@ -56,7 +59,8 @@ class TemplateLibrary {
   Status ExpandInstances(JsonValue& node, JsonAllocator& alloc, const std::string& file, std::vector<std::string>& chain);
 
   std::filesystem::path root_;
-  std::recursive_mutex mutex_;
+  std::recursive_mutex mutex_;     // reading and merging files
+  mutable std::mutex cacheMutex_;  // cache_ alone; taken after mutex_ when both are
   std::map<std::string, std::shared_ptr<const TemplateData>> cache_;
 };
 

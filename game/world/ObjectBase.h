@@ -195,9 +195,11 @@ class ObjectBase : public engine::Component {
   virtual void WaterThePlant() {}
   virtual void PlayAnimObject(bool /*isLoop*/) {}
   virtual void StopAnimObject() {}
-  virtual void TriggerEnter(engine::Collider2D& /*collision*/) {}
-  virtual void TriggerStay(engine::Collider2D& /*collision*/) {}
-  virtual void TriggerExit(engine::Collider2D& /*collision*/) {}
+  // The empty defaults tell the physics module once that this object does not listen, so that
+  // piles of resting objects cost no trigger calls.
+  virtual void TriggerEnter(engine::Collider2D& /*collision*/) { IgnoreTriggerHook(kTriggerEnter); }
+  virtual void TriggerStay(engine::Collider2D& /*collision*/) { IgnoreTriggerHook(kTriggerStay); }
+  virtual void TriggerExit(engine::Collider2D& /*collision*/) { IgnoreTriggerHook(kTriggerExit); }
   virtual void FlipObject(bool isRight);
   virtual void CheckMovingAnimWhenDrag(float /*movingDis*/) {}
   // Characters answer true. The room core asks this instead of knowing the character type, which is

@@ -11,6 +11,7 @@
 namespace {
 
 using engine::Collider2D;
+using engine::Component;
 using engine::Node;
 using engine::RigidbodyType2D;
 using Lines = std::vector<std::string>;
@@ -299,6 +300,130 @@ TEST_F(TriggerTest, LayersOutOfRangeAreLoggedAndIgnored) {
   EXPECT_EQ(capture.Lines(), Lines{"PHYSICS: layer pair (40, 1) out of range 0..31"});
   EXPECT_TRUE(physics.GetLayerCollision(1, 1));
   EXPECT_FALSE(physics.GetLayerCollision(40, 1));
+}
+
+// Forwards every trigger hook to its own empty defaults, as game objects do, and counts the
+// calls that reach it.
+class Forwarder : public engine::Component {
+ public:
+  int calls[3] = {0, 0, 0};
+  bool handleStay = false;
+
+ protected:
+  void OnTriggerEnter2D(Collider2D& other) override {
+    ++calls[0];
+    Enter(other);
+  }
+  void OnTriggerStay2D(Collider2D& other) override {
+    ++calls[1];
+    Stay(other);
+  }
+  void OnTriggerExit2D(Collider2D& other) override {
+    ++calls[2];
+    Exit(other);
+  }
+  virtual void Enter(Collider2D& /*other*/) { IgnoreTriggerHook(kTriggerEnter); }
+  virtual void Stay(Collider2D& /*other*/) {
+    if (!handleStay) IgnoreTriggerHook(kTriggerStay);
+  }
+  virtual void Exit(Collider2D& /*other*/) { IgnoreTriggerHook(kTriggerExit); }
+};
+
+class Silent : public engine::Component {};
+
+TEST_F(TriggerTest, HooksNobodyHandlesAreSentOnceAndThenNoMore) {
+  Node* a = Thing("A", Kind::Kinematic, {0.0f, 0.0f, 0.0f}, true);
+  Node* b = NewNode("B", {0.5f, 0.0f, 0.0f});
+  Body(b, RigidbodyType2D::Kinematic);
+  Box(b, {1.0f, 1.0f});
+  auto* forwarder = b->AddComponent<Forwarder>();
+  b->AddComponent<Silent>();
+  constexpr std::uint8_t kAll = Component::kTriggerEnter | Component::kTriggerStay | Component::kTriggerExit;
+  EXPECT_EQ(b->TriggerHooksHandled(), kAll) << "nothing is known before the first overlap";
+
+  Step(10);
+  EXPECT_EQ(forwarder->calls[0], 1);
+  EXPECT_EQ(forwarder->calls[1], 1) << "the first stay said it is not handled";
+  EXPECT_EQ(b->TriggerHooksHandled(), Component::kTriggerExit);
+  EXPECT_EQ(Probe(a).stays["B"], 9) << "the other side still hears every stay after the enter";
+
+  b->SetPosition({5.0f, 0.0f, 0.0f});
+  Step();
+  EXPECT_EQ(forwarder->calls[2], 1);
+  EXPECT_EQ(b->TriggerHooksHandled(), 0);
+  EXPECT_EQ(log, (Lines{"A enter B", "A exit B"}));
+
+  // A component that handles stays, added while the two overlap, hears them from the next step.
+  b->SetPosition({0.5f, 0.0f, 0.0f});
+  Step();
+  auto* late = b->AddComponent<Forwarder>();
+  late->handleStay = true;
+  Step(3);
+  EXPECT_EQ(late->calls[1], 3);
+  EXPECT_EQ(forwarder->calls[1], 1) << "the first one still hears nothing";
+}
+
+TEST_F(TriggerTest, ANodeWhereNobodyListensIsNeverSentAnything) {
+  Node* a = NewNode("A");
+  Body(a, RigidbodyType2D::Kinematic);
+  Box(a, {1.0f, 1.0f})->SetTrigger(true);
+  auto* forwarder = a->AddComponent<Forwarder>();
+  Node* b = NewNode("B", {0.5f, 0.0f, 0.0f});
+  Body(b, RigidbodyType2D::Kinematic);
+  Box(b, {1.0f, 1.0f});
+  Step();
+  ASSERT_EQ(forwarder->calls[0], 1);
+  Step(5);
+  EXPECT_EQ(forwarder->calls[1], 1);
+  EXPECT_EQ(forwarder->calls[0], 1);
+  EXPECT_EQ(b->TriggerHooksHandled(), Component::kTriggerExit) << "colliders and bodies handle no trigger hooks";
+  EXPECT_EQ(a->TriggerHooksHandled(), Component::kTriggerExit);
+}
+
+struct CrowdCase {
+  const char* name;
+  int resting;  // boxes in the world and at rest before the pass
+  int added;    // boxes made just before it
+};
+
+// A row of 1x1 trigger boxes 0.75 apart: each overlaps its neighbours and no other. Few new
+// colliders are looked up one by one, a room's worth in one sweep; both find the same pairs, and
+// pairs of boxes that stayed where they were carry over without a second enter.
+TEST_F(TriggerTest, ARowOfNewBoxesEntersItsNeighboursOnceHoweverManyAreNew) {
+  const std::vector<CrowdCase> cases = {{"a few new", 0, 10},
+                                        {"a room's worth new", 0, 200},
+                                        {"a few beside many at rest", 200, 10},
+                                        {"many beside many at rest", 100, 100}};
+  for (const CrowdCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    physics.SetLayerCollision(0, 9, false);
+    std::vector<Node*> row;
+    for (int i = 0; i < c.resting + c.added; ++i) {
+      if (i == c.resting) Step(2);
+      Node* n = Thing("T" + std::to_string(i), Kind::Static, {0.75f * static_cast<float>(i), 0.0f, 0.0f}, true);
+      // Every fourth box on a layer that never meets the others' layer: no pairs with it.
+      if (i % 4 == 3) n->SetLayer(9);
+      row.push_back(n);
+    }
+    Step(2);
+    const int total = c.resting + c.added;
+    int expectedEnters = 0;
+    for (int i = 0; i + 1 < total; ++i) {
+      if (i % 4 != 3 && (i + 1) % 4 != 3) expectedEnters += 2;  // both sides
+    }
+    EXPECT_EQ(static_cast<int>(log.size()), expectedEnters);
+    for (const std::string& line : log) EXPECT_NE(line.find(" enter "), std::string::npos) << line;
+    // Neighbours only, each once.
+    std::map<std::string, int> seen;
+    for (const std::string& line : log) ++seen[line];
+    for (const auto& [line, count] : seen) EXPECT_EQ(count, 1) << line;
+    EXPECT_EQ(seen.count("T0 enter T1"), 1u);
+    EXPECT_EQ(seen.count("T0 enter T2"), 0u);
+    for (Node* n : row) engine::Destroy(n);
+    f.engine.FlushDestroyed();
+    physics.SetLayerCollision(0, 9, true);
+  }
 }
 
 }  // namespace
