@@ -357,7 +357,9 @@ void FillTheDisk(std::uint64_t seed, bool killed, const SceneStatics& scenes) {
 
   // Room for one autosave and a half in the log: the second runs out of space, and the first
   // is then only in the log, right in front of the failed writes.
-  const std::size_t limit = std::max<std::size_t>(SaveBytes(known.records.size()) * 3 / 2, 48 * 1024);
+  // A save of the room rewrites its pages and frees the old ones, about twice its size in the
+  // write-ahead log: room for one save, not for two.
+  const std::size_t limit = std::max<std::size_t>(SaveBytes(known.records.size()) * 5 / 2, 48 * 1024);
   Scenario full(static_cast<std::uint32_t>(rng()));
   full.Open().Dump("secure").Dump("log");
   // Between two looks there is at most one autosave, so each look tells whether it failed. Not
