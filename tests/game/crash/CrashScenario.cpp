@@ -1,6 +1,8 @@
 #include "tests/game/crash/CrashScenario.h"
 
 #include <algorithm>
+#include <initializer_list>
+#include <optional>
 #include <string_view>
 
 #include "game/world/ObjectData.h"
@@ -33,6 +35,32 @@ LineKind KindOf(std::string_view line, std::string_view& rest) {
   if (starts(R"("do":"dump","secure":)")) return LineKind::Secure;
   if (starts(R"("do":"dump","objects":)")) return LineKind::Objects;
   return LineKind::Other;
+}
+
+struct StepPoint {
+  const char* key;
+  float x, y;
+};
+
+// A touch step: its points as [x, y] members and, when given, how long it takes.
+std::string TouchStep(const char* what, std::initializer_list<StepPoint> points, std::optional<double> seconds) {
+  JsonWriter w;
+  w.StartObject();
+  w.Key("do");
+  w.String(what);
+  for (const StepPoint& p : points) {
+    w.Key(p.key);
+    w.StartArray();
+    w.Float(p.x);
+    w.Float(p.y);
+    w.EndArray();
+  }
+  if (seconds) {
+    w.Key("seconds");
+    w.Double(*seconds);
+  }
+  w.EndObject();
+  return w.Take();
 }
 
 }  // namespace
@@ -84,53 +112,17 @@ Scenario& Scenario::Wait(double seconds) {
 }
 
 Scenario& Scenario::Drag(float fromX, float fromY, float toX, float toY, double seconds) {
-  JsonWriter w;
-  w.StartObject();
-  w.Key("do");
-  w.String("drag");
-  for (const auto& [key, x, y] : {std::tuple{"from", fromX, fromY}, std::tuple{"to", toX, toY}}) {
-    w.Key(key);
-    w.StartArray();
-    w.Float(x);
-    w.Float(y);
-    w.EndArray();
-  }
-  w.Key("seconds");
-  w.Double(seconds);
-  w.EndObject();
-  steps_.push_back(w.Take());
+  steps_.push_back(TouchStep("drag", {{"from", fromX, fromY}, {"to", toX, toY}}, seconds));
   return *this;
 }
 
 Scenario& Scenario::Press(float x, float y) {
-  JsonWriter w;
-  w.StartObject();
-  w.Key("do");
-  w.String("press");
-  w.Key("at");
-  w.StartArray();
-  w.Float(x);
-  w.Float(y);
-  w.EndArray();
-  w.EndObject();
-  steps_.push_back(w.Take());
+  steps_.push_back(TouchStep("press", {{"at", x, y}}, std::nullopt));
   return *this;
 }
 
 Scenario& Scenario::MoveTo(float x, float y, double seconds) {
-  JsonWriter w;
-  w.StartObject();
-  w.Key("do");
-  w.String("move");
-  w.Key("to");
-  w.StartArray();
-  w.Float(x);
-  w.Float(y);
-  w.EndArray();
-  w.Key("seconds");
-  w.Double(seconds);
-  w.EndObject();
-  steps_.push_back(w.Take());
+  steps_.push_back(TouchStep("move", {{"to", x, y}}, seconds));
   return *this;
 }
 
