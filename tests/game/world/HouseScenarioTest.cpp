@@ -7,6 +7,7 @@
 #include "app/ScenarioRunner.h"
 #include "engine/core/Format.h"
 #include "engine/core/Json.h"
+#include "tests/game/world/ShippedHouse.h"
 #include "tests/support/TestSupport.h"
 
 // The first house as a player meets it: the shipped scene and seed, played through the scenario
@@ -14,73 +15,26 @@
 // written into the test, so moving furniture in the scene does not break these.
 namespace {
 
-using Lines = std::vector<std::shared_ptr<engine::JsonDocument>>;
+using housetest::ByGuid;
+using housetest::Find;
+using housetest::kPixelsPerUnit;
+using housetest::LastRoom;
+using housetest::Lines;
+using housetest::LiveObject;
+using housetest::Open;
 
-constexpr double kPixelsPerUnit = 72.0;  // 720 px for the 10 units of the view
 constexpr double kHalfWidth = 640.0 / kPixelsPerUnit;
-
-struct LiveObject {
-  std::string guid;
-  std::string kind;
-  std::string parent;
-  double x = 0;
-  double y = 0;
-};
 
 class HouseScenario : public ::testing::Test {
  protected:
-  Lines Run(const std::string& steps) {
-    ScenarioOptions options;
-    options.assetDir = testsupport::SourceAssets();
-    options.dataDir = data_.Path();
-    options.secureKeyHex = std::string(64, 'c');
-    std::ostringstream out;
-    EXPECT_EQ(RunScenarioText(R"({"fixedDt": 0.02, "steps": [)" + steps + "]}", options, out), 0) << out.str();
-    return testsupport::JsonLines(out.str());
-  }
-
-  static std::string Open() {
-    return R"({"do": "load", "scene": "GameRoom1"}, {"do": "until", "log": "Load All:", "seconds": 36000}, {"do": "frames", "count": 5})";
-  }
+  Lines Run(const std::string& steps) { return housetest::Run(data_.Path(), steps); }
 
   // The last objects dump of a run.
   static std::vector<LiveObject> Objects(const Lines& lines) {
-    std::vector<LiveObject> out;
     for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-      const engine::JsonValue& line = **it;
-      if (!line.HasMember("objects")) continue;
-      for (const auto& o : line["objects"].GetArray()) {
-        out.push_back({o["guid"].GetString(), o["kind"].GetString(), o["parent"].GetString(), o["x"].GetDouble(), o["y"].GetDouble()});
-      }
-      break;
+      if ((**it).HasMember("objects")) return housetest::ObjectsOf(**it);
     }
-    return out;
-  }
-
-  static const engine::JsonValue& LastRoom(const Lines& lines) {
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-      if ((**it).HasMember("records")) return (**it)["records"];
-    }
-    static const engine::JsonDocument empty;
-    ADD_FAILURE() << "no room dump";
-    return empty;
-  }
-
-  static const LiveObject& Find(const std::vector<LiveObject>& objects, const std::string& kind, const std::string& parentKind = "") {
-    for (const auto& o : objects) {
-      if (o.kind != kind) continue;
-      if (parentKind.empty()) return o;
-      const auto parent = std::find_if(objects.begin(), objects.end(), [&](const LiveObject& p) { return p.guid == o.parent; });
-      if (parent != objects.end() && parent->kind == parentKind) return o;
-    }
-    static const LiveObject none;
-    ADD_FAILURE() << "no " << kind << (parentKind.empty() ? "" : " in a " + parentKind);
-    return none;
-  }
-
-  static const LiveObject* ByGuid(const std::vector<LiveObject>& objects, const std::string& guid) {
-    const auto it = std::find_if(objects.begin(), objects.end(), [&](const LiveObject& o) { return o.guid == guid; });
-    return it == objects.end() ? nullptr : &*it;
+    return {};
   }
 
   // Drags on the bare wall (nothing to pick up there) until the camera stands at x, as a player
@@ -166,7 +120,9 @@ TEST_F(HouseScenario, ThingsPutAwayAreWhereTheyWereLeftAfterTheGameIsClosed) {
 }
 
 TEST_F(HouseScenario, OnlyTheFirstRunSeedsTheHouse) {
-  const Lines first = Run(Open() + R"(, {"do": "dump", "what": "room"}, {"do": "dump", "what": "objects"}, {"do": "dump", "what": "plain"})");
+  const Lines first =
+      Run(Open() +
+          R"(, {"do": "dump", "what": "room"}, {"do": "dump", "what": "objects"}, {"do": "dump", "what": "plain"})");
   const engine::JsonValue& seeded = LastRoom(first);
   const auto objects = Objects(first);
   // Every shipped record is a live object, and the seed filled every place of the house.

@@ -7,6 +7,7 @@
 #include "app/ScenarioRunner.h"
 #include "engine/core/Format.h"
 #include "engine/core/Json.h"
+#include "tests/game/world/ShippedHouse.h"
 #include "tests/support/TestSupport.h"
 
 // The first house's kitchen played as a child would, through the scenario runner on the shipped
@@ -14,74 +15,25 @@
 // it, and served on the plate. Positions are read from the running game, never written here.
 namespace {
 
-using Lines = std::vector<std::shared_ptr<engine::JsonDocument>>;
-
-constexpr double kPixelsPerUnit = 72.0;  // 720 px for the 10 units of the view
-
-struct LiveObject {
-  std::string guid;
-  std::string kind;
-  std::string parent;
-  double x = 0;
-  double y = 0;
-};
+using housetest::ByGuid;
+using housetest::Find;
+using housetest::kPixelsPerUnit;
+using housetest::LastRoom;
+using housetest::Lines;
+using housetest::LiveObject;
+using housetest::Open;
 
 class KitchenScenario : public ::testing::Test {
  protected:
-  Lines Run(const std::string& steps) {
-    ScenarioOptions options;
-    options.assetDir = testsupport::SourceAssets();
-    options.dataDir = data_.Path();
-    options.secureKeyHex = std::string(64, 'c');
-    std::ostringstream out;
-    EXPECT_EQ(RunScenarioText(R"({"fixedDt": 0.02, "steps": [)" + steps + "]}", options, out), 0) << out.str();
-    return testsupport::JsonLines(out.str());
-  }
-
-  static std::string Open() {
-    return R"({"do": "load", "scene": "GameRoom1"}, {"do": "until", "log": "Load All:", "seconds": 36000}, {"do": "frames", "count": 5})";
-  }
+  Lines Run(const std::string& steps) { return housetest::Run(data_.Path(), steps); }
 
   // Every objects dump of a run, in order.
   static std::vector<std::vector<LiveObject>> Dumps(const Lines& lines) {
     std::vector<std::vector<LiveObject>> out;
     for (const auto& line : lines) {
-      if (!(*line).HasMember("objects")) continue;
-      auto& dump = out.emplace_back();
-      for (const auto& o : (*line)["objects"].GetArray()) {
-        dump.push_back({o["guid"].GetString(), o["kind"].GetString(), o["parent"].GetString(), o["x"].GetDouble(),
-                        o["y"].GetDouble()});
-      }
+      if ((*line).HasMember("objects")) out.push_back(housetest::ObjectsOf(*line));
     }
     return out;
-  }
-
-  static const engine::JsonValue& LastRoom(const Lines& lines) {
-    for (auto it = lines.rbegin(); it != lines.rend(); ++it) {
-      if ((**it).HasMember("records")) return (**it)["records"];
-    }
-    static const engine::JsonDocument empty;
-    ADD_FAILURE() << "no room dump";
-    return empty;
-  }
-
-  static const LiveObject& Find(const std::vector<LiveObject>& objects, const std::string& kind,
-                                const std::string& parentKind = "") {
-    for (const auto& o : objects) {
-      if (o.kind != kind) continue;
-      if (parentKind.empty()) return o;
-      const auto parent =
-          std::find_if(objects.begin(), objects.end(), [&](const LiveObject& p) { return p.guid == o.parent; });
-      if (parent != objects.end() && parent->kind == parentKind) return o;
-    }
-    static const LiveObject none;
-    ADD_FAILURE() << "no " << kind << (parentKind.empty() ? "" : " in a " + parentKind);
-    return none;
-  }
-
-  static const LiveObject* ByGuid(const std::vector<LiveObject>& objects, const std::string& guid) {
-    const auto it = std::find_if(objects.begin(), objects.end(), [&](const LiveObject& o) { return o.guid == guid; });
-    return it == objects.end() ? nullptr : &*it;
   }
 
   // Drags on the bare wall until the camera stands at x, as a player pans.
