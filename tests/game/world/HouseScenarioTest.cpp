@@ -17,13 +17,10 @@ namespace {
 
 using housetest::ByGuid;
 using housetest::Find;
-using housetest::kPixelsPerUnit;
 using housetest::LastRoom;
 using housetest::Lines;
 using housetest::LiveObject;
 using housetest::Open;
-
-constexpr double kHalfWidth = 640.0 / kPixelsPerUnit;
 
 class HouseScenario : public ::testing::Test {
  protected:
@@ -37,23 +34,8 @@ class HouseScenario : public ::testing::Test {
     return {};
   }
 
-  // Drags on the bare wall (nothing to pick up there) until the camera stands at x, as a player
-  // pans; the camera keeps to the room's edges.
-  std::string PanTo(double x) {
-    constexpr double kMinX = -10.0 + kHalfWidth;
-    constexpr double kMaxX = 54.0 - kHalfWidth;
-    x = std::clamp(x, kMinX, kMaxX);
-    std::string steps;
-    while (std::abs(x - cameraX_) > 0.01) {
-      const double move = std::clamp(x - cameraX_, -14.0, 14.0);
-      const double from = 640.0 + move * kPixelsPerUnit / 2.0;
-      const double to = 640.0 - move * kPixelsPerUnit / 2.0;
-      steps += engine::Concat(R"({"do": "drag", "space": "screen", "from": [)", from, ", 640], \"to\": [", to,
-                              R"(, 640], "seconds": 0.5}, {"do": "frames", "count": 3}, )");
-      cameraX_ += move;
-    }
-    return steps;
-  }
+  // Pans along the wall near the top of the view.
+  std::string PanTo(double x) { return housetest::PanTo(cameraX_, x, 640.0); }
 
   static std::string Drag(double fromX, double fromY, double toX, double toY) {
     return engine::Concat(R"({"do": "drag", "from": [)", fromX, ", ", fromY, "], \"to\": [", toX, ", ", toY,

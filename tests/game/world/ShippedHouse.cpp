@@ -3,9 +3,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <sstream>
 
 #include "app/ScenarioRunner.h"
+#include "engine/core/Format.h"
 #include "tests/support/TestSupport.h"
 
 namespace housetest {
@@ -59,6 +61,21 @@ const LiveObject& Find(const std::vector<LiveObject>& objects, const std::string
 const LiveObject* ByGuid(const std::vector<LiveObject>& objects, const std::string& guid) {
   const auto it = std::find_if(objects.begin(), objects.end(), [&](const LiveObject& o) { return o.guid == guid; });
   return it == objects.end() ? nullptr : &*it;
+}
+
+std::string PanTo(double& cameraX, double x, double screenY) {
+  constexpr double kHalfWidth = 640.0 / kPixelsPerUnit;
+  x = std::clamp(x, -10.0 + kHalfWidth, 54.0 - kHalfWidth);
+  std::string steps;
+  while (std::abs(x - cameraX) > 0.01) {
+    const double move = std::clamp(x - cameraX, -14.0, 14.0);
+    const double from = 640.0 + move * kPixelsPerUnit / 2.0;
+    const double to = 640.0 - move * kPixelsPerUnit / 2.0;
+    steps += engine::Concat(R"({"do": "drag", "space": "screen", "from": [)", from, ", ", screenY, "], \"to\": [", to,
+                            ", ", screenY, R"(], "seconds": 0.5}, {"do": "frames", "count": 3}, )");
+    cameraX += move;
+  }
+  return steps;
 }
 
 }  // namespace housetest

@@ -39,4 +39,9 @@ const LiveObject& Find(const std::vector<LiveObject>& objects, const std::string
                        const std::string& parentKind = "");
 const LiveObject* ByGuid(const std::vector<LiveObject>& objects, const std::string& guid);
 
+// Drags a finger along a bare stretch of wall (at screen row `screenY`, in pixels from the bottom)
+// until the camera stands at x, as a player pans; the camera keeps to the house's edges, and
+// `cameraX` follows it.
+std::string PanTo(double& cameraX, double x, double screenY);
+
 }  // namespace housetest

@@ -17,7 +17,6 @@ namespace {
 
 using housetest::ByGuid;
 using housetest::Find;
-using housetest::kPixelsPerUnit;
 using housetest::LastRoom;
 using housetest::Lines;
 using housetest::LiveObject;
@@ -36,19 +35,8 @@ class KitchenScenario : public ::testing::Test {
     return out;
   }
 
-  // Drags on the bare wall until the camera stands at x, as a player pans.
-  std::string PanTo(double x) {
-    std::string steps;
-    while (std::abs(x - cameraX_) > 0.01) {
-      const double move = std::clamp(x - cameraX_, -14.0, 14.0);
-      const double from = 640.0 + move * kPixelsPerUnit / 2.0;
-      const double to = 640.0 - move * kPixelsPerUnit / 2.0;
-      steps += engine::Concat(R"({"do": "drag", "space": "screen", "from": [)", from, ", 100], \"to\": [", to,
-                              R"(, 100], "seconds": 0.5}, {"do": "frames", "count": 3}, )");
-      cameraX_ += move;
-    }
-    return steps;
-  }
+  // Pans along the wall near the bottom of the view.
+  std::string PanTo(double x) { return housetest::PanTo(cameraX_, x, 100.0); }
 
   static std::string Drag(double fromX, double fromY, double toX, double toY) {
     return engine::Concat(R"({"do": "drag", "from": [)", fromX, ", ", fromY, "], \"to\": [", toX, ", ", toY,
