@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/platform/sdl/SdlAudio.h"
 #include "engine/platform/sdl/SdlInput.h"
+#include "engine/platform/sdl/SdlUrl.h"
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
@@ -119,6 +120,7 @@ int RunWindow(const CommandLine& cl, const std::filesystem::path& assets, engine
   auto& touches = eng.Module<engine::Input>().AddSource<engine::SdlInputSource>();
   touches.SetWindowSize(window.Size().x, window.Size().y);
   eng.Module<engine::Renderer>().SetBackend(&window.Backend());
+  engine::InstallSdlUrlOpener(eng);
   if (auto device = engine::SdlAudioBackend::Open()) {
     eng.Module<engine::Audio>().SetBackend(std::move(*device));
   } else {
