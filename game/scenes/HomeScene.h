@@ -6,7 +6,7 @@
 #include "engine/scene/Node.h"
 
 // The title's backgrounds: the festive one instead of the default one while the festival season
-// is on (a remote setting, read as the authored flag until remote settings exist).
+// is on (the "tetHoliday" setting; the field shows what is applied).
 class HomeScene : public engine::Component {
  public:
   template <class Self>
@@ -22,4 +22,8 @@ class HomeScene : public engine::Component {
 
  protected:
   void OnEnable() override;
+  void Update() override;
+
+ private:
+  void Apply();
 };

@@ -27,6 +27,10 @@
 #include "game/scenes/LoadSceneButton.h"
 #include "game/scenes/SFXInvoke.h"
 #include "game/scenes/SceneKeys.h"
+#include "game/scenes/ServiceScreens.h"
+#include "game/scenes/ParentsCorner.h"
+#include "game/scenes/RateUs_Control.h"
+#include "game/scenes/ShopUICallback.h"
 #include "game/scenes/SoundManager.h"
 #include "game/scenes/SoundSwitch.h"
 #include "game/scenes/TransitionGate.h"
@@ -229,12 +233,15 @@ engine::Status BuildHome(engine::Scene& scene) {
         }
       },
       0.1f);
-  Node* rateNote = AddSoonNote(*root, "RateNote", "Thank you!\nStars come soon.");
-  Node* packNote = AddSoonNote(*root, "PacksNote", "New things to play with\ncome soon.");
+  engine::Engine* eng = &scene.GetEngine();
   AddRoundButton(*root, "ButtonRate", {1.0f, 0.0f}, {-250.0f, 110.0f}, kRoundButton, "ButtonRoundCoral", "IconStar",
-                 ShowNode(rateNote), 0.15f);
-  AddRoundButton(*root, "ButtonPacks", {1.0f, 0.0f}, {-110.0f, 110.0f}, kRoundButton, "ButtonRound", "IconSettings",
-                 ShowNode(packNote), 0.2f);
+                 [eng] { RateUs_Control::Open(*eng); }, 0.15f)
+      ->node()
+      .AddComponent<RateButton>();
+  AddRoundButton(*root, "ButtonPacks", {1.0f, 0.0f}, {-110.0f, 110.0f}, kRoundButton, "ButtonRound", "IconGift",
+                 [eng] { ShopUICallback::Open(*eng); }, 0.2f);
+  AddRoundButton(*root, "ButtonParents", {0.0f, 1.0f}, {110.0f, -110.0f}, kRoundButton, "ButtonRound", "IconSettings",
+                 [eng] { ParentsCorner::AskAndOpen(*eng); }, 0.25f);
   engine::Button* sound = AddRoundButton(*root, "ButtonSound", {1.0f, 1.0f}, {-110.0f, -110.0f}, kRoundButton,
                                          "ButtonRound", "IconSound", {}, 0.25f);
   auto* soundSwitch = sound->node().AddComponent<SoundSwitch>();
@@ -252,8 +259,6 @@ engine::Status BuildHome(engine::Scene& scene) {
     salvageNote->SetActive(true);
   }
   // The notes go on top of everything else.
-  rateNote->SetSiblingIndex(static_cast<int>(root->ChildCount()) - 1);
-  packNote->SetSiblingIndex(static_cast<int>(root->ChildCount()) - 1);
   salvageNote->SetSiblingIndex(static_cast<int>(root->ChildCount()) - 1);
   ClickAll(*root);
   return {};
@@ -509,6 +514,7 @@ void RegisterSceneComponents(engine::ComponentRegistry& registry) {
   registry.Register<HighlightButton>("HighlightButton");
   registry.Register<ControlUI>("ControlUI");
   registry.Register<HomeScene>("HomeScene");
+  RegisterServiceScreenComponents(registry);
 }
 
 void InstallSceneFlow(engine::Engine& eng) {
@@ -518,6 +524,7 @@ void InstallSceneFlow(engine::Engine& eng) {
   scenes.RegisterBuilder(std::string(scene_keys::kCustomize), BuildCustomize);
   scenes.RegisterBuilder(std::string(scene_keys::kLoadingScene), BuildLoadingScene);
   BuildRunLong(eng);
+  InstallServiceScreens(eng);
 
   engine::Engine* engine = &eng;
   WorldLinks& links = WorldLinks::Of(eng);
