@@ -47,6 +47,8 @@ void ParentsCorner::BuildView() {
                 kPlumLight, call(&ParentsCorner::ClearEventLog), 36.0f);
   engine::Node* logLine = AddElement(root, "EventLogSize", {0.5f, 1.0f}, {300.0f, -290.0f}, {520.0f, 50.0f});
   logText_ = engine::Handle<engine::Text>(AddText(*logLine, "", 28.0f, kInk));
+  engine::Node* recent = AddElement(root, "RecentEvents", {0.5f, 1.0f}, {300.0f, -380.0f}, {520.0f, 120.0f});
+  recentText_ = engine::Handle<engine::Text>(AddText(*recent, "", 22.0f, kInk));
   if (ParentsCornerActions::Of(GetEngine()).WorldReset()) {
     AddWordButton(root, "ButtonResetWorld", {0.5f, 1.0f}, {-300.0f, -330.0f}, {460.0f, 112.0f}, "Start the world anew",
                   kCoral, call(&ParentsCorner::ResetWorld), 36.0f);
@@ -68,6 +70,16 @@ void ParentsCorner::Refresh() {
     const std::size_t n = EventLog::Of(eng).Lines().size();
     t->SetText(n == 0 ? std::string("The event log is empty.")
                       : std::to_string(n) + (n == 1 ? " event" : " events") + " kept on this device.");
+  }
+  if (engine::Text* t = recentText_.Get()) {
+    // The latest few, newest last; the whole log is "events.log" in the game's data folder.
+    const auto& lines = EventLog::Of(eng).Lines();
+    std::string text;
+    for (std::size_t i = lines.size() > 3 ? lines.size() - 3 : 0; i < lines.size(); ++i) {
+      if (!text.empty()) text += "\n";
+      text += lines[i];
+    }
+    t->SetText(text);
   }
 }
 

@@ -24,7 +24,7 @@ class ParentsCornerActions final : public engine::EngineModule {
 };
 
 // The grown-ups' screen, reached from the title through the grown-ups' check: sound on or off,
-// the event log (how much there is; delete it), the world reset, and a plain word on what the
+// the event log (how much there is, its latest lines; delete it), the world reset, and a plain word on what the
 // game keeps and that nothing leaves the device.
 class ParentsCorner : public engine::Component {
  public:
@@ -42,7 +42,7 @@ class ParentsCorner : public engine::Component {
 
   static constexpr const char* kStatement =
       "Plumvale keeps everything on this device: the houses and what is in them, the friends you made, "
-      "what you unlocked, the settings, and a short list of what was played (the event log below). "
+      "what you unlocked, the settings, and a short list of what was played (the event log). "
       "Nothing is sent anywhere: no ads, no accounts, no device number.";
 
  protected:
@@ -55,4 +55,5 @@ class ParentsCorner : public engine::Component {
 
   engine::Handle<engine::Text> soundText_;
   engine::Handle<engine::Text> logText_;
+  engine::Handle<engine::Text> recentText_;
 };
