@@ -23,8 +23,7 @@ Node* AddFullScreen(Node& parent, const std::string& name) {
   return node;
 }
 
-engine::UiImage* AddImage(Node& node, const std::string& sprite, const engine::Color& color,
-                          engine::UiImageType type) {
+engine::UiImage* AddImage(Node& node, const std::string& sprite, const engine::Color& color, engine::UiImageType type) {
   auto* image = node.AddComponent<engine::UiImage>();
   image->SetSprite(engine::AssetRef{sprite});
   image->SetColor(color);

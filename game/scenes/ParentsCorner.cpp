@@ -13,7 +13,8 @@ engine::Engine& ParentsCorner::GetEngine() const { return node().GetScene()->Get
 
 void ParentsCorner::AskAndOpen(engine::Engine& engine) {
   engine::Engine* eng = &engine;
-  ParentalGatePanel::Ask(engine, [eng] { Open(*eng); }, "The parents' corner");
+  ParentalGatePanel::Ask(
+      engine, [eng] { Open(*eng); }, "The parents' corner");
 }
 
 ParentsCorner* ParentsCorner::Open(engine::Engine& engine) {

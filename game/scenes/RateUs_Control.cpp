@@ -57,9 +57,10 @@ void RateUs_Control::BuildView() {
     engine::Node* slot = AddElement(*panel, "Star" + std::to_string(i + 1), {0.5f, 0.5f}, {x, 10.0f}, {124.0f, 124.0f});
     AddImage(*slot, "IconStarEmpty", kWhite);
     auto* button = slot->AddComponent<engine::Button>();
-    button->AddClickListener([self, i] {
-            if (RateUs_Control* me = self.Get()) me->ChangeStar(i + 1);
-          })
+    button
+        ->AddClickListener([self, i] {
+          if (RateUs_Control* me = self.Get()) me->ChangeStar(i + 1);
+        })
         .Release();
     engine::Node* lit = AddElement(*slot, "Lit", {0.5f, 0.5f}, {0.0f, 0.0f}, {124.0f, 124.0f});
     engine::UiImage* litImage = AddImage(*lit, "IconStar", kWhite);
@@ -67,10 +68,10 @@ void RateUs_Control::BuildView() {
     lit->SetActive(false);
     stars.emplace_back(litImage);
   }
-  engine::Button* confirm = AddWordButton(*panel, "ButtonRate", {0.5f, 0.0f}, {0.0f, 90.0f}, {300.0f, 112.0f}, "Rate",
-                                          kLeaf, [self] {
-                                            if (RateUs_Control* me = self.Get()) me->Confirm();
-                                          });
+  engine::Button* confirm =
+      AddWordButton(*panel, "ButtonRate", {0.5f, 0.0f}, {0.0f, 90.0f}, {300.0f, 112.0f}, "Rate", kLeaf, [self] {
+        if (RateUs_Control* me = self.Get()) me->Confirm();
+      });
   btnRate = engine::Handle<engine::Button>(confirm);
   AddRoundButton(*panel, "ButtonClose", {1.0f, 1.0f}, {-20.0f, -20.0f}, kRoundButton, "ButtonClose", "", [self] {
     if (RateUs_Control* me = self.Get()) me->Close();
@@ -109,8 +110,9 @@ void RateUs_Control::Confirm() {
     }
     if (InstanceLoading* loading = InstanceLoading::OpenIn(eng)) loading->onRateDone.Emit();
     engine::Engine* e = &eng;
-    ParentalGatePanel::Ask(eng, [e] { engine::UrlOpener::Of(*e).Open(kStorePage); },
-                           "Thank you! Grown-ups can rate Plumvale in the store.");
+    ParentalGatePanel::Ask(
+        eng, [e] { engine::UrlOpener::Of(*e).Open(kStorePage); },
+        "Thank you! Grown-ups can rate Plumvale in the store.");
   } else {
     TrackEvent(eng, service_keys::kRateRate);
     engine::Engine* e = &eng;

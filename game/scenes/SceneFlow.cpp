@@ -25,11 +25,11 @@
 #include "game/scenes/InstanceBgm.h"
 #include "game/scenes/InstanceLoading.h"
 #include "game/scenes/LoadSceneButton.h"
+#include "game/scenes/ParentsCorner.h"
+#include "game/scenes/RateUs_Control.h"
 #include "game/scenes/SFXInvoke.h"
 #include "game/scenes/SceneKeys.h"
 #include "game/scenes/ServiceScreens.h"
-#include "game/scenes/ParentsCorner.h"
-#include "game/scenes/RateUs_Control.h"
 #include "game/scenes/ShopUICallback.h"
 #include "game/scenes/SoundManager.h"
 #include "game/scenes/SoundSwitch.h"
@@ -234,14 +234,17 @@ engine::Status BuildHome(engine::Scene& scene) {
       },
       0.1f);
   engine::Engine* eng = &scene.GetEngine();
-  AddRoundButton(*root, "ButtonRate", {1.0f, 0.0f}, {-250.0f, 110.0f}, kRoundButton, "ButtonRoundCoral", "IconStar",
-                 [eng] { RateUs_Control::Open(*eng); }, 0.15f)
+  AddRoundButton(
+      *root, "ButtonRate", {1.0f, 0.0f}, {-250.0f, 110.0f}, kRoundButton, "ButtonRoundCoral", "IconStar",
+      [eng] { RateUs_Control::Open(*eng); }, 0.15f)
       ->node()
       .AddComponent<RateButton>();
-  AddRoundButton(*root, "ButtonPacks", {1.0f, 0.0f}, {-110.0f, 110.0f}, kRoundButton, "ButtonRound", "IconGift",
-                 [eng] { ShopUICallback::Open(*eng); }, 0.2f);
-  AddRoundButton(*root, "ButtonParents", {0.0f, 1.0f}, {110.0f, -110.0f}, kRoundButton, "ButtonRound", "IconSettings",
-                 [eng] { ParentsCorner::AskAndOpen(*eng); }, 0.25f);
+  AddRoundButton(
+      *root, "ButtonPacks", {1.0f, 0.0f}, {-110.0f, 110.0f}, kRoundButton, "ButtonRound", "IconGift",
+      [eng] { ShopUICallback::Open(*eng); }, 0.2f);
+  AddRoundButton(
+      *root, "ButtonParents", {0.0f, 1.0f}, {110.0f, -110.0f}, kRoundButton, "ButtonRound", "IconSettings",
+      [eng] { ParentsCorner::AskAndOpen(*eng); }, 0.25f);
   engine::Button* sound = AddRoundButton(*root, "ButtonSound", {1.0f, 1.0f}, {-110.0f, -110.0f}, kRoundButton,
                                          "ButtonRound", "IconSound", {}, 0.25f);
   auto* soundSwitch = sound->node().AddComponent<SoundSwitch>();

@@ -172,6 +172,7 @@ engine::Routine ShopUICallback::FadeOut(engine::Handle<ShopUICallback> self) {
   co_await engine::NextFrame();
   me = self.Get();
   if (me == nullptr) co_return;
-  if (TransitionGate* gate = TransitionGate::OpenIn(me->GetEngine())) gate->ShowInterstitial(InterstitialType::ShopBack);
+  if (TransitionGate* gate = TransitionGate::OpenIn(me->GetEngine()))
+    gate->ShowInterstitial(InterstitialType::ShopBack);
   engine::Destroy(&me->node());
 }

@@ -115,7 +115,8 @@ void RemoteConfigController::Start() {
   if (source_ == nullptr) {
     const engine::Preferences* prefs = engine_.FindModule<engine::Preferences>();
     std::filesystem::path dir = prefs != nullptr && prefs->IsOpen() ? prefs->DataDir() : std::filesystem::path();
-    source_ = std::make_unique<LocalSettingsFile>(dir.empty() ? std::filesystem::path() : LocalSettingsFile::FileIn(dir));
+    source_ =
+        std::make_unique<LocalSettingsFile>(dir.empty() ? std::filesystem::path() : LocalSettingsFile::FileIn(dir));
   }
   source_->CheckDependencies([this](std::int32_t status) { Post([this, status] { OnDependencies(status); }); });
 }

@@ -22,9 +22,9 @@ class RewardProvider {
 // The panels of the reward flow, handed in by the scene flow: "loading" and "not available" (each
 // shown with alpha 1 and input blocked, or hidden), and the connection test with its notice.
 struct RewardPanels {
-  std::function<void(bool)> showLoadingAds;            // given: ShowLoadingAds (cgLoadingAds)
-  std::function<void(bool)> showPanelNotLoadedVideo;   // given: ShowPanelNotLoadedVideo (cgNotAvailableLoadedAds)
-  std::function<bool()> hasInternet;                   // given: HasInternet
+  std::function<void(bool)> showLoadingAds;           // given: ShowLoadingAds (cgLoadingAds)
+  std::function<void(bool)> showPanelNotLoadedVideo;  // given: ShowPanelNotLoadedVideo (cgNotAvailableLoadedAds)
+  std::function<bool()> hasInternet;                  // given: HasInternet
   std::function<void()> showNoInternet;
 };
 

@@ -17,6 +17,7 @@
 #include "engine/save/Preferences.h"
 #include "engine/scene/UrlOpener.h"
 #include "game/scenes/GiftPanel.h"
+#include "game/scenes/InstanceLoading.h"
 #include "game/scenes/ParentalGatePanel.h"
 #include "game/scenes/ParentsCorner.h"
 #include "game/scenes/RateUs_Control.h"
@@ -108,8 +109,8 @@ TEST(ServiceScreensTest, TheGiftPanelEndsInRealTimeWhileTheGameIsPaused) {
 TEST(ServiceScreensTest, RatingPrompt) {
   struct Row {
     int stars;
-    bool rated;          // "PopupRateIsRated" set, rate button gone
-    const char* event;   // tracked on confirm
+    bool rated;         // "PopupRateIsRated" set, rate button gone
+    const char* event;  // tracked on confirm
     const char* linkStart;
   };
   const Row rows[] = {
@@ -298,6 +299,37 @@ TEST(ServiceScreensTest, AWorldResetPluggedInIsOffered) {
   game.Run(0.1);
   ASSERT_TRUE(game.Tap("ButtonResetWorld"));
   EXPECT_EQ(resets, 1);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ServiceScreensTest, TheOverlayOffersTheSamePromptOnce) {
+  testsupport::TempDir dir;
+  FlowGame game(dir.Path());
+  game.Run(10.5);  // the prompt is not offered in the first seconds of a run
+  InstanceLoading::OpenIn(game.Eng())->CallCheckPopupRate();
+  game.Run(0.6);
+  engine::Node* prompt = game.Eng().ActiveScene()->Find("PopupRate");
+  ASSERT_NE(prompt, nullptr);
+  ASSERT_NE(prompt->GetComponent<RateUs_Control>(), nullptr);
+  EXPECT_EQ(prompt->GetComponent<RateUs_Control>()->stars.size(), 5u);
+  EXPECT_EQ(game.Play().Plain().GetInt("PopupRateIsShowed", 0), 1);
+  EXPECT_TRUE(game.Tap("Star5"));
+}
+
+TEST(ServiceScreensTest, TheSettingsFileSwitchesTheFestiveTitle) {
+  for (const bool festive : {true, false}) {
+    SCOPED_TRACE(festive);
+    testsupport::TempDir dir;
+    if (!festive) dir.Write("settings.json", R"({"tetHoliday": false})");
+    FlowGame game(dir.Path());
+    game.Run(0.2);
+    engine::Scene* home = game.Eng().ActiveScene();
+    EXPECT_EQ(home->Find("Canvas/TetBG")->ActiveSelf(), festive);
+    EXPECT_EQ(home->Find("Canvas/DefaultBG")->ActiveSelf(), !festive);
+  }
 }
 
 }  // namespace

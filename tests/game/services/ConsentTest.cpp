@@ -63,26 +63,57 @@ TEST(ConsentTest, DecisionTable) {
   const Row rows[] = {
       {"no keys at all", {}, -1, false, false, false},
       {"everything consented", {1, kAll, Vendor(true), {}, {}, kAdditional}, 1, true, true, true},
-      {"everything but the additional consent key (default NO)", {1, kAll, Vendor(true), {}, {}, {}}, 1, true, true,
+      {"everything but the additional consent key (default NO)",
+       {1, kAll, Vendor(true), {}, {}, {}},
+       1,
+       true,
+       true,
        false},
       {"additional consent without the provider", {1, kAll, Vendor(true), {}, {}, "2~1301~dv."}, 1, true, true, false},
       {"vendor string stops before our place", {0, kAll, kShortVendor, {}, {}, kAdditional}, 0, false, false, false},
       {"our vendor refused", {1, kAll, Vendor(false), Vendor(true), kAll, kAdditional}, 1, false, false, false},
-      {"purpose 1 missing", {1, Purposes({2, 3, 4, 7, 9, 10}), Vendor(true), {}, {}, kAdditional}, 1, false, false,
+      {"purpose 1 missing",
+       {1, Purposes({2, 3, 4, 7, 9, 10}), Vendor(true), {}, {}, kAdditional},
+       1,
+       false,
+       false,
        false},
       {"purposes 2,7,9,10 by legitimate interest only",
-       {1, Purposes({1, 3, 4}), Vendor(true), Vendor(true), Purposes({2, 7, 9, 10}), kAdditional}, 1, true, true, true},
+       {1, Purposes({1, 3, 4}), Vendor(true), Vendor(true), Purposes({2, 7, 9, 10}), kAdditional},
+       1,
+       true,
+       true,
+       true},
       {"interest for the purposes but not for our vendor",
-       {1, Purposes({1, 3, 4}), Vendor(true), Vendor(false), Purposes({2, 7, 9, 10}), kAdditional}, 1, false, false,
+       {1, Purposes({1, 3, 4}), Vendor(true), Vendor(false), Purposes({2, 7, 9, 10}), kAdditional},
+       1,
+       false,
+       false,
        false},
-      {"basic ads only (3 and 4 refused)", {1, Purposes({1, 2, 7, 9, 10}), Vendor(true), {}, {}, kAdditional}, 1, true,
-       false, true},
+      {"basic ads only (3 and 4 refused)",
+       {1, Purposes({1, 2, 7, 9, 10}), Vendor(true), {}, {}, kAdditional},
+       1,
+       true,
+       false,
+       true},
       {"personalised only is impossible without purpose 1",
-       {1, Purposes({3, 4, 2, 7, 9, 10}), Vendor(true), {}, {}, kAdditional}, 1, false, false, false},
-      {"purpose string shorter than purpose 10", {1, Purposes({1, 2, 3, 4, 7, 9}, 9), Vendor(true), {}, {}, kAdditional},
-       1, false, false, false},
+       {1, Purposes({3, 4, 2, 7, 9, 10}), Vendor(true), {}, {}, kAdditional},
+       1,
+       false,
+       false,
+       false},
+      {"purpose string shorter than purpose 10",
+       {1, Purposes({1, 2, 3, 4, 7, 9}, 9), Vendor(true), {}, {}, kAdditional},
+       1,
+       false,
+       false,
+       false},
       {"purpose 10 by consent, 9 by interest",
-       {1, Purposes({1, 2, 7, 10}), Vendor(true), Vendor(true), Purposes({9}), kAdditional}, 1, true, false, true},
+       {1, Purposes({1, 2, 7, 10}), Vendor(true), Vendor(true), Purposes({9}), kAdditional},
+       1,
+       true,
+       false,
+       true},
   };
   for (const Row& row : rows) {
     SCOPED_TRACE(row.what);
@@ -124,7 +155,9 @@ class ScriptedTool final : public ConsentTool {
   };
   explicit ScriptedTool(State& state) : state_(state) {}
   void Reset() override { ++state_.resets; }
-  void RequestUpdate(bool /*underAge*/, std::function<void(Answer)> answer) override { state_.update = std::move(answer); }
+  void RequestUpdate(bool /*underAge*/, std::function<void(Answer)> answer) override {
+    state_.update = std::move(answer);
+  }
   void ShowForm(std::function<void(std::string)> dismissed) override { state_.form = std::move(dismissed); }
 
  private:
@@ -184,8 +217,12 @@ TEST(ConsentTest, EveryEndOfTheResetResumesTheGame) {
     EXPECT_EQ(tool.resets, 1);
     ASSERT_TRUE(tool.update);
     switch (row.end) {
-      case End::UpdateError: tool.update({true, false, "offline"}); break;
-      case End::NoForm: tool.update({false, false, {}}); break;
+      case End::UpdateError:
+        tool.update({true, false, "offline"});
+        break;
+      case End::NoForm:
+        tool.update({false, false, {}});
+        break;
       case End::FormDone:
       case End::FormError:
         tool.update({false, true, {}});
@@ -194,8 +231,11 @@ TEST(ConsentTest, EveryEndOfTheResetResumesTheGame) {
         EXPECT_TRUE(flow.IsPaused());  // the form is up: still paused
         tool.form(row.end == End::FormError ? "form broke" : "");
         break;
-      case End::FromAnotherThread: std::thread([&tool] { tool.update({false, false, {}}); }).join(); break;
-      case End::NeverAnswers: break;
+      case End::FromAnotherThread:
+        std::thread([&tool] { tool.update({false, false, {}}); }).join();
+        break;
+      case End::NeverAnswers:
+        break;
     }
     // The answer counts only once the main thread has taken it off its queue.
     EXPECT_TRUE(flow.IsPaused());

@@ -47,7 +47,8 @@ TEST(FeedbackTest, TheHoldCheckRefusesTapsAndShortHolds) {
   };
   const Row rows[] = {
       {"a quick tap", {{0.0, true}, {0.1, false}, {5.0, false}}, false},
-      {"many quick taps over more than 3 s", {{0, true}, {1, false}, {1.1, true}, {2, false}, {2.1, true}, {3.2, false}},
+      {"many quick taps over more than 3 s",
+       {{0, true}, {1, false}, {1.1, true}, {2, false}, {2.1, true}, {3.2, false}},
        false},
       {"let go just before 3 s", {{0.0, true}, {2.9, true}, {3.0, false}}, false},
       {"held 3 s", {{0.0, true}, {1.5, true}, {3.0, true}}, true},

@@ -107,9 +107,10 @@ TEST(RemoteConfigTest, ASuccessfulFetchCopiesAllButTheTwoFixedFlags) {
   ServicesRun run(dir.Path());
   FakeRemote::State remote;
   remote.results = {Success()};
-  remote.values = {{"timeBetweenInter", 7},   {"timeBetweenInter_Reward", 8}, {"indexTVLivingroom", 2},
-                   {"onCustomDone", 1},       {"onShopBack", 1},              {"onPopupRate", 1},
-                   {"tetHoliday", 0},         {"audioAdsInter", 9}};
+  remote.values = {{"timeBetweenInter", 7},  {"timeBetweenInter_Reward", 8},
+                   {"indexTVLivingroom", 2}, {"onCustomDone", 1},
+                   {"onShopBack", 1},        {"onPopupRate", 1},
+                   {"tetHoliday", 0},        {"audioAdsInter", 9}};
   RemoteConfigController& config = RemoteConfigController::Of(run.Eng());
   config.SetSource(std::make_unique<FakeRemote>(remote));
   config.Start();
