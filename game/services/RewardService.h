@@ -19,6 +19,14 @@ class RewardProvider {
   virtual void Show(RewardAdsType type, std::function<void(bool earned)> closed) = 0;
 };
 
+// Grants every reward at once, without a panel: for tools and for tests of code that unlocks
+// through Rewards::Request (the scene flow installs the gift panel instead).
+class InstantRewardProvider final : public RewardProvider {
+ public:
+  bool IsRewardedAvailable() const override { return true; }
+  void Show(RewardAdsType /*type*/, std::function<void(bool)> closed) override { closed(true); }
+};
+
 // The panels of the reward flow, handed in by the scene flow: "loading" and "not available" (each
 // shown with alpha 1 and input blocked, or hidden), and the connection test with its notice.
 struct RewardPanels {

@@ -199,3 +199,18 @@ TEST(RewardsTest, ARewardOpenWhenTheGameWasKilledIsThereAfterTheRestart) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(RewardsTest, TheInstantProviderGrantsOnTheNextFrames) {
+  testsupport::TempDir dir;
+  ServicesRun run(dir.Path());
+  RewardService::Of(run.Eng()).SetProvider(std::make_unique<InstantRewardProvider>());
+  int called = 0;
+  Rewards::Request(run.Eng(), RewardAdsType::UnlockSlot, "UnlockCharacterSlot_3", [&] { ++called; });
+  run.Eng().RunFrames(3);
+  EXPECT_EQ(called, 1);
+  EXPECT_TRUE(Rewards::IsUnlocked(run.Eng(), "UnlockCharacterSlot_3"));
+}
+
+}  // namespace
