@@ -3,6 +3,7 @@
 #include <memory>
 #include <vector>
 
+#include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
@@ -17,6 +18,8 @@
 #include "game/scenes/SceneKeys.h"
 #include "game/scenes/ShopUICallback.h"
 #include "game/scenes/TransitionGate.h"
+#include "game/services/Consent.h"
+#include "game/services/ServiceKeys.h"
 #include "game/services/Services.h"
 
 namespace {
@@ -117,6 +120,18 @@ std::unique_ptr<Node> BuildRewardPanels(engine::CanvasGroup*& loading, engine::C
   return root;
 }
 
+// The cover while consent is resolved (cgLoadingConsent). It starts hidden: the consent answer
+// of this build comes at once, and a cover that flashed up would only startle.
+std::unique_ptr<Node> BuildConsentCover(engine::CanvasGroup*& cover) {
+  auto root = std::make_unique<Node>("LoadingConsent");
+  engine::RectTransform::Ensure(*root);
+  root->AddComponent<engine::Canvas>()->SetSortOrder(113);
+  cover = root->AddComponent<engine::CanvasGroup>();
+  AddImage(*AddFullScreen(*root, "Cover"), "", kSky);
+  ShowGroup(cover, false);
+  return root;
+}
+
 }  // namespace
 
 void RegisterServiceScreenComponents(engine::ComponentRegistry& registry) {
@@ -154,6 +169,8 @@ void InstallServiceScreens(engine::Engine& eng) {
   engine::CanvasGroup* loading = nullptr;
   engine::CanvasGroup* notAvailable = nullptr;
   roots.push_back(BuildRewardPanels(loading, notAvailable));
+  engine::CanvasGroup* cover = nullptr;
+  roots.push_back(BuildConsentCover(cover));
   eng.PersistentScene().AdoptAll(std::move(roots));
 
   engine::Engine* e = &eng;
@@ -170,6 +187,11 @@ void InstallServiceScreens(engine::Engine& eng) {
                      [e] {
                        if (TransitionGate* gate = TransitionGate::OpenIn(*e)) gate->ShowNoInternet(true);
                      }});
+  engine::Handle<engine::CanvasGroup> coverHandle(cover);
+  ConsentFlow::Of(eng).SetHideCover([coverHandle] {
+    engine::LogLine() << service_keys::kLogHideInternetPanel;  // the consent panel's own line
+    ShowGroup(coverHandle.Get(), false);
+  });
   // The rating prompt the overlay offers once by itself is the same one the rate button opens.
   if (InstanceLoading* instance = InstanceLoading::OpenIn(eng)) instance->popupRate = engine::AssetRef{"ui/PopupRate"};
 }
