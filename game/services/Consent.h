@@ -90,7 +90,7 @@ class LocalConsentTool final : public ConsentTool {
 // the reset through the consent tool with the game paused. Every answer of the tool comes back
 // through the main-thread queue, and the pause ends after at most kPauseLimit seconds of real
 // time even when the tool never answers.
-class ConsentFlow final : public engine::EngineModule {
+class ConsentFlow final : public engine::EngineModule {  // given: MobileAdsController (its consent start-up)
  public:
   static constexpr double kPauseLimit = 5.0;
 

@@ -40,7 +40,7 @@ struct RewardPanels {
 // that is not ready, and the grant. Every answer of the provider comes back through the
 // main-thread queue; the wait counts real time, so a paused game still gives up after
 // kWaitLimit seconds.
-class RewardService final : public engine::EngineModule {
+class RewardService final : public engine::EngineModule {  // given: MobileAdsController (its rewarded half)
  public:
   static constexpr double kWaitLimit = 3.0;
 
