@@ -23,7 +23,11 @@ void SoundSwitch::Toggle() {
   ShowState();
 }
 
+void SoundSwitch::Update() {
+  if (InstanceBgm::IsSoundOn(EngineOf(*this)) != shownOn_) ShowState();
+}
+
 void SoundSwitch::ShowState() {
-  if (engine::UiImage* image = icon.Get())
-    image->SetSprite(InstanceBgm::IsSoundOn(EngineOf(*this)) ? spriteOn : spriteOff);
+  shownOn_ = InstanceBgm::IsSoundOn(EngineOf(*this));
+  if (engine::UiImage* image = icon.Get()) image->SetSprite(shownOn_ ? spriteOn : spriteOff);
 }

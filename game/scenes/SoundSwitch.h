@@ -23,8 +23,12 @@ class SoundSwitch : public engine::Component {
 
  protected:
   void Start() override;
+  // The switch is not the only way to change "Sound" (the parents' corner has one too), so the
+  // icon follows the setting rather than its own taps.
+  void Update() override;
 
  private:
   void ShowState();
   engine::ScopedConnection click_;
+  bool shownOn_ = true;
 };

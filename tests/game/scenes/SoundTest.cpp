@@ -6,6 +6,7 @@
 #include "engine/scene/Engine.h"
 #include "game/scenes/InstanceBgm.h"
 #include "game/scenes/SoundManager.h"
+#include "game/scenes/SoundSwitch.h"
 #include "game/world/WorldLinks.h"
 #include "tests/game/scenes/FlowFixture.h"
 
@@ -53,6 +54,24 @@ TEST(Sound, TheSwitchSilencesMusicAndEffectsAndIsRemembered) {
   EXPECT_TRUE(Silent(again).IsMuted());
   InstanceBgm::SetSoundOn(again.Eng(), true);
   EXPECT_FALSE(Silent(again).IsMuted());
+}
+
+// The parents' corner flips "Sound" too; the title's icon must not go on showing the old state.
+TEST(Sound, TheTitleIconFollowsTheSettingWhoeverChangesIt) {
+  testsupport::TempDir data;
+  FlowGame game(data.Path());
+  game.Run(0.2);
+  SoundSwitch* sw = game.Eng().ActiveScene()->FindComponent<SoundSwitch>();
+  ASSERT_NE(sw, nullptr);
+  ASSERT_NE(sw->icon.Get(), nullptr);
+  ASSERT_NE(sw->spriteOn, sw->spriteOff);
+  EXPECT_EQ(sw->icon.Get()->SpriteKey(), sw->spriteOn);
+  InstanceBgm::SetSoundOn(game.Eng(), false);
+  game.Run(0.1);
+  EXPECT_EQ(sw->icon.Get()->SpriteKey(), sw->spriteOff);
+  InstanceBgm::SetSoundOn(game.Eng(), true);
+  game.Run(0.1);
+  EXPECT_EQ(sw->icon.Get()->SpriteKey(), sw->spriteOn);
 }
 
 TEST(Sound, TheMusicPlaysOnAcrossScenesUntilTheTrackChanges) {
