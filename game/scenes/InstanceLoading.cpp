@@ -7,6 +7,7 @@
 #include "engine/scene/SceneSingleton.h"
 #include "game/scenes/SceneKeys.h"
 #include "game/services/AnalyticsChannel.h"
+#include "game/services/EventTracking.h"
 
 #ifndef PLUMVALE_VERSION
 #define PLUMVALE_VERSION "0.0.0"
@@ -76,10 +77,7 @@ void InstanceLoading::LoadDone() {
 }
 
 void InstanceLoading::CallEventTracking(std::string_view log) {
-  std::string name(log);
-  for (std::size_t at = name.find("[ver]"); at != std::string::npos; at = name.find("[ver]", at + version.size())) {
-    name.replace(at, 5, version);
-  }
+  std::string name = ExpandVersion(log, version);
   engine::LogLine() << scene_keys::kLogTrackPrefix << name;
   AnalyticsChannel::Of(node().GetScene()->GetEngine()).Send(name);
 }
