@@ -159,7 +159,6 @@ Pages BuildPages(const Lists& lists, IdleType posture, const Held& held, std::in
   };
   const auto posed = [&](const std::vector<EmoRef>& list, const engine::AssetRef& icon) {
     AddGroupOfEmo(pages, list, icon, nullptr, perTab, onField);
-    pages.nativeSize = true;
   };
   switch (posture) {
     case IdleType::Stand:

@@ -92,8 +92,7 @@ struct Held {
 
 struct Pages {
   std::vector<EmoTab> tabs;
-  bool isHide = false;      // the circle stays closed until the character is tapped
-  bool nativeSize = false;  // the posture lists set the next-page image to its native size
+  bool isHide = false;  // the circle stays closed until the character is tapped
 };
 
 // The pages for a posture and the held items. onField answers whether the character stands on
