@@ -157,25 +157,33 @@ void EmoGroupControl_View::CallCheckCondtionToUnlockEmo(const EmoRef& e) {
   if (e == nullptr || e->condition != emo::kConditionAds) return;
   currentUnlockEmo = e;
   if (!links.showUnlockVideo) return;
-  // The reward may come after the view is gone (another room): only a live view unlocks.
+  // The reward may come after the view is gone (another room): the emote is remembered now, its
+  // key is written whatever is left, and only a live view refreshes.
   engine::Handle<EmoGroupControl_View> self(this);
+  engine::Engine* eng = &EngineOf(*this);
   EmoRef wanted = e;
-  links.showUnlockVideo([self, wanted] {
+  links.showUnlockVideo([self, eng, wanted] {
     if (EmoGroupControl_View* view = self.Get(); view != nullptr && !view->IsMarkedForDestroy()) {
       view->currentUnlockEmo = wanted;
       view->UnlockEmo();
+      return;
     }
+    CommitUnlock(*eng, *wanted);
   });
+}
+
+void EmoGroupControl_View::CommitUnlock(engine::Engine& eng, const Emo& e) {
+  auto* prefs = eng.FindModule<engine::Preferences>();
+  if (prefs == nullptr || !prefs->IsOpen()) return;
+  prefs->Plain().SetInt(emo::UnlockKey(e), 1);
+  (void)prefs->Plain().Save();
 }
 
 void EmoGroupControl_View::UnlockEmo() {
   const EmoRef e = currentUnlockEmo;
   if (e == nullptr) return;
   // The key is written and committed first: the rest may find the room changed under it.
-  if (auto* prefs = EngineOf(*this).FindModule<engine::Preferences>(); prefs != nullptr && prefs->IsOpen()) {
-    prefs->Plain().SetInt(emo::UnlockKey(*e), 1);
-    (void)prefs->Plain().Save();
-  }
+  CommitUnlock(EngineOf(*this), *e);
   if (Selected() != nullptr) {
     InitAllEmoButton();
     if (emoTabs != nullptr) emoTabs->ShowCurrentTab();

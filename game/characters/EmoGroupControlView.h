@@ -101,6 +101,8 @@ class EmoGroupControl_View : public engine::Component, public emo::Lists {
   bool PlayEmo(const EmoRef& emo, ObjectBase* item);
   void CallCheckCondtionToUnlockEmo(const EmoRef& emo);  // given: CallCheckCondtionToUnlockEmo
   void UnlockEmo();
+  // Writes and commits an emote's unlock key.
+  static void CommitUnlock(engine::Engine& eng, const Emo& e);
   EmoRef GetEmo(ObjectID::ID id, const std::string& animation) const;
   bool CheckEmoFromHand(const ObjectBase& item) const;
   void EveryonePlayAnim(const std::string& animName, float time);

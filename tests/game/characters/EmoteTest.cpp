@@ -483,6 +483,22 @@ TEST_F(EmoteRoom, AnEmoteUnlockedByTheVideoIsCommittedAtOnceAndSurvivesAKill) {
   EXPECT_EQ(c->CurrentAnim(), "dance2");
 }
 
+TEST_F(EmoteRoom, AVideoRewardThatArrivesAfterTheRoomWasLeftStillUnlocks) {
+  Open({alice}, {});
+  EmoGroupControl_View* view = View();
+  view->SetSelected(Character(alice)->AnimationControl());
+  std::function<void()> reward;
+  view->links.showUnlockVideo = [&reward](std::function<void()> onReward) { reward = std::move(onReward); };
+  EXPECT_FALSE(view->PlayEmo(view->GetEmo(ID::None, "dance2"), nullptr));
+  ASSERT_TRUE(reward);
+  LeaveRoom();
+  ASSERT_EQ(View(), nullptr);
+  reward();
+  auto fresh = engine::PlainStore::Open(data.Path());
+  ASSERT_TRUE(fresh.ok());
+  EXPECT_EQ((*fresh)->GetInt("EmoUnlock_adsdance2", 0), 1);
+}
+
 TEST_F(EmoteRoom, ACharacterSentAwayWhileSelectedLeavesTheViewSound) {
   Open({alice, bob}, {});
   CharacterObject* a = Character(alice);
