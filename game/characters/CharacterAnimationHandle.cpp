@@ -9,6 +9,7 @@
 #include "engine/skeleton/SkeletonAnimation.h"
 #include "engine/skeleton/SkeletonData.h"
 #include "game/characters/CharacterBodyPart.h"
+#include "game/characters/CharacterEventHandle.h"
 #include "game/characters/CharacterObject.h"
 #include "game/characters/HandObject.h"
 #include "game/interaction/DragAndDrop2D.h"
@@ -279,6 +280,11 @@ void CharacterAnimationHandle::CallIdle(IdleType idleType) {
   in.idleTransAnim = idleTransAnim;
   in.transTime = transTime;
   const PostureChoice choice = ChoosePosture(idleType, in);
+  // The hands come back to rest with a new posture (the soccer ball stays at the foot).
+  if (const ObjectBase* held = FirstInHolder(ObjectData::kRoleFirstHand);
+      held == nullptr || held->objectID != ObjectID::ID::StadiumSoccerBall) {
+    if (auto* events = node().GetComponent<CharacterEventHandle>()) events->SetHandDefault();
+  }
   if (choice.clearFaceNow && character != nullptr) character->ResetFace();
   idleAnim = choice.idleAnim;
   idleTransAnim = choice.idleTransAnim;
@@ -387,6 +393,7 @@ void CollectSubtree(const ObjectBase& object, std::vector<std::string>& out) {
 void CharacterAnimationHandle::CallAnimationDrink(ObjectBase& drink) {
   isEating = true;
   if (CharacterObject* character = Character()) IntoFirstHand(*character, drink);
+  if (auto* events = node().GetComponent<CharacterEventHandle>()) events->HoldDrink(drink);
   CallAnimWithTransaction("drink", "idle", PostureTimes::kDrink, true);
   currentFood = &drink;
 }
@@ -394,6 +401,7 @@ void CharacterAnimationHandle::CallAnimationDrink(ObjectBase& drink) {
 void CharacterAnimationHandle::CallAnimationEat(ObjectBase& food) {
   isEating = true;
   if (CharacterObject* character = Character()) IntoFirstHand(*character, food);
+  if (auto* events = node().GetComponent<CharacterEventHandle>()) events->HoldFood(food);
   currentFood = &food;
   CallAnimWithTransaction("eat", "idle", PostureTimes::kEat, true);
 }

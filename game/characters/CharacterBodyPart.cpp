@@ -2,11 +2,14 @@
 
 #include "engine/core/Random.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "game/characters/CharacterAnimationHandle.h"
 #include "game/characters/CharacterBase.h"
+#include "game/characters/CharacterEventHandle.h"
 #include "game/characters/CharacterObject.h"
 #include "game/characters/ClothObject.h"
+#include "game/characters/EmoGroupControlView.h"
 #include "game/characters/Skin.h"
 #include "game/interaction/DragAndDrop2D.h"
 #include "game/world/GameManager.h"
@@ -71,8 +74,13 @@ bool CharacterBodyPart::CheckHoldingItem(ObjectBase* item) {
   if (contentObject->IsContainChildren()) contentObject->DropItemInside(true);
   SetFixItemOnHand(*item);
   if (CharacterAnimationHandle* control = Animation()) {
+    if (auto* view = EmoGroupControl_View::OpenIn(node().GetScene()->GetEngine())) view->EmoAutoInit(*control, *item);
     control->CallIdle();
     control->currentItem.Reset();
+  }
+  if (CharacterObject* character = Character()) {
+    if (CharacterEventHandle* events = CharacterEventHandle::Of(*character))
+      events->PlaySound(events->grabSFXClip, false);
   }
   return true;
 }

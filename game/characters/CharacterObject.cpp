@@ -17,9 +17,12 @@
 #include "engine/tween/Tweens.h"
 #include "game/characters/CharacterAnimationHandle.h"
 #include "game/characters/CharacterBase.h"
+#include "game/characters/CharacterEventHandle.h"
 #include "game/characters/ClothObject.h"
+#include "game/characters/EmoGroupControlView.h"
 #include "game/interaction/DragAndDrop2D.h"
 #include "game/interaction/InteractiveSurfaceParameter.h"
+#include "game/interaction/PrimaryPointer.h"
 #include "game/world/GameManager.h"
 #include "game/world/Motion.h"
 #include "game/world/WorldLinks.h"
@@ -105,6 +108,15 @@ void CharacterObject::OnStart() {
       figure->State().SetAnimation(0, currentAnim.empty() ? std::string("idle") : currentAnim, true);
     }
   }
+  // The emote it was playing plays on, with the item it was playing with.
+  if (EmoGroupControl_View* view = EmoGroupControl_View::OpenIn(node().GetScene()->GetEngine());
+      view != nullptr && animationControl_ != nullptr && !currentAnim.empty()) {
+    ObjectBase* held = HeldIn(ObjectData::kRoleFirstHand);
+    if (held == nullptr) held = HeldIn(ObjectData::kRoleSecondHand);
+    if (EmoRef e = view->GetEmo(held != nullptr ? held->objectID : ObjectID::ID::None, currentAnim)) {
+      PlayEmoteOn(*animationControl_, *e, held);
+    }
+  }
   if (animationControl_ != nullptr) {
     if (engine::SkeletonAnimation* figure = animationControl_->Figure(); figure != nullptr && !figure->HasData()) {
       Routines().Start(WhenFigureArrives(engine::Handle<CharacterObject>(this)));
@@ -163,10 +175,27 @@ void CharacterObject::StartDrag() {
 void CharacterObject::OnChangeStateDrag() {
   ObjectBase::OnChangeStateDrag();
   didSetUpEmo = false;
+  // A press on the emote ring over a character is the ring's, not the character's.
+  if (IsPressOverInterface(node().GetScene()->GetEngine())) return;
+  if (EmoGroupControl_View* view = EmoGroupControl_View::OpenIn(node().GetScene()->GetEngine());
+      view != nullptr && animationControl_) {
+    view->NotePress(*animationControl_);
+    view->SetSelected(nullptr);
+    view->CheckCharacterEmoButton();
+    if (view->emoTabs != nullptr) view->emoTabs->HideEmoTab();
+  }
 }
 
 void CharacterObject::OffChangeStateDrag() {
   ObjectBase::OffChangeStateDrag();
+  if (!IsPressOverInterface(node().GetScene()->GetEngine())) {
+    if (EmoGroupControl_View* view = EmoGroupControl_View::OpenIn(node().GetScene()->GetEngine());
+        view != nullptr && animationControl_) {
+      view->SetSelected(animationControl_);
+      view->CheckCharacterEmoButton();
+      view->CheckLastSelected(*animationControl_);
+    }
+  }
   didSetUpEmo = true;
 }
 
@@ -252,6 +281,12 @@ void CharacterObject::SettleOnParent(bool moveThere, bool keepLocalPlace) {
 void CharacterObject::AfterSettle() {
   DrawInFrontOfSeatmates();
   SetUpEmo();
+  // A drop that no release of this character preceded (a restore, an object placing it) toggles
+  // the circle itself.
+  if (!didSetUpEmo && animationControl_ != nullptr) {
+    if (EmoGroupControl_View* view = EmoGroupControl_View::OpenIn(node().GetScene()->GetEngine()))
+      view->CheckLastSelected(*animationControl_);
+  }
 }
 
 void CharacterObject::DrawInFrontOfSeatmates() {
@@ -268,7 +303,11 @@ void CharacterObject::DrawInFrontOfSeatmates() {
 }
 
 void CharacterObject::SetUpEmo() {
-  if (animationControl_ != nullptr) animationControl_->CallIdle();
+  if (animationControl_ == nullptr) return;
+  EmoGroupControl_View* view = EmoGroupControl_View::OpenIn(node().GetScene()->GetEngine());
+  if (view != nullptr) view->SetSelected(animationControl_);
+  animationControl_->CallIdle();
+  if (view != nullptr) view->CheckCharacterEmoButton();
 }
 
 void CharacterObject::FlipObject(bool isRight) {
@@ -359,6 +398,7 @@ void CharacterObject::HandleEvent(const engine::TrackEntry& /*trackEntry*/, cons
   } else if (n == "drink") {
     control->DrinkTheDrink();
   } else if (n == "slap") {
+    if (CharacterEventHandle* events = CharacterEventHandle::Of(*this)) events->PlaySound(events->eatSFXClip, false);
     control->EatTheFood();
   } else if (n == "spray_fx") {
     control->PlayItemAnim(false);
@@ -366,6 +406,9 @@ void CharacterObject::HandleEvent(const engine::TrackEntry& /*trackEntry*/, cons
     control->ThrowBall(FacesRight());
   } else if (n == "kick") {
     control->KickBall(FacesRight());
+  } else if (n == "shoot") {
+    if (CharacterEventHandle* events = CharacterEventHandle::Of(*this))
+      events->PlaySound(events->cameraShootSFXClip, false);
   }
 }
 

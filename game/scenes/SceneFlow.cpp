@@ -20,6 +20,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
 #include "game/scenes/ControlUI.h"
+#include "game/scenes/EmoteRing.h"
 #include "game/scenes/HighlightButton.h"
 #include "game/scenes/HomeScene.h"
 #include "game/scenes/InstanceBgm.h"
@@ -371,6 +372,7 @@ void AddRoomInterface(engine::Scene& scene) {
   engine::Engine* eng = &scene.GetEngine();
   Node* roomUI = AddFullScreen(*root, "RoomUI");
   roomUI->AddComponent<engine::CanvasGroup>();
+  AddEmoteRing(*roomUI);
   AddRoundButton(*roomUI, "ButtonBack", {0.0f, 1.0f}, {kEdge, -kEdge}, kRoundButton, "ButtonBack", "", [eng] {
     if (TransitionGate* gate = TransitionGate::OpenIn(*eng)) {
       gate->SetNextScene(std::string(scene_keys::kSelectMap));

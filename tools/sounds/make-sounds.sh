@@ -118,6 +118,57 @@ done
 sx "$tmp"/m0.wav "$tmp"/m1.wav "$tmp"/m2.wav "$tmp"/m3.wav "$tmp"/m4.wav "$tmp"/m5.wav "$tmp"/m6.wav "$tmp"/m7.wav "$tmp/a.wav"
 finish "$tmp/a.wav" radio-music "gain -8"
 
+# --- emote sounds ----------------------------------------------------------------------------------
+# guitar-1..3: a strummed toy guitar for the guitar emotes, 2 s loops on the beat. Each strum is
+# the chord's three plucked strings a few milliseconds apart; -1 strums C major on every half beat,
+# -2 G major with a skip, -3 picks an A minor arpeggio.
+strum() {  # strum N1,N2,N3 SECS OUT
+  local n1 n2 n3; IFS=, read -r n1 n2 n3 <<<"$1"
+  sx -n -r $rate -c 1 "$tmp/g1.wav" synth "$2" pluck "$n1" fade q 0.002 "$2" "$2" vol 0.5
+  sx -n -r $rate -c 1 "$tmp/g2.wav" synth "$2" pluck "$n2" fade q 0.002 "$2" "$2" vol 0.45 pad 0.012
+  sx -n -r $rate -c 1 "$tmp/g3.wav" synth "$2" pluck "$n3" fade q 0.002 "$2" "$2" vol 0.4 pad 0.024
+  sx -m "$tmp/g1.wav" "$tmp/g2.wav" "$tmp/g3.wav" "$3" trim 0 "$2"
+}
+list=()
+for i in 0 1 2 3 4 5 6 7; do strum C3,E3,G3 0.25 "$tmp/c$i.wav"; list+=("$tmp/c$i.wav"); done
+sx "${list[@]}" "$tmp/a.wav"
+finish "$tmp/a.wav" guitar-1 "gain -6"
+list=()
+for i in 0 1 2 3; do
+  strum G2,B2,D3 0.375 "$tmp/d$i.wav"; strum G2,B2,D3 0.125 "$tmp/e$i.wav"; list+=("$tmp/d$i.wav" "$tmp/e$i.wav")
+done
+sx "${list[@]}" "$tmp/a.wav"
+finish "$tmp/a.wav" guitar-2 "gain -6"
+list=()
+for n in A2 C3 E3 A3 E3 C3 A2 E3; do
+  sx -n -r $rate -c 1 "$tmp/f$n${#list[@]}.wav" synth 0.25 pluck "$n" fade q 0.002 0.25 0.2 vol 0.6
+  list+=("$tmp/f$n${#list[@]}.wav")
+done
+sx "${list[@]}" "$tmp/a.wav"
+finish "$tmp/a.wav" guitar-3 "gain -6"
+
+# sleep-breath: slow, soft breathing for a sleeping character: low-passed pink noise swelling in
+# and out over 3 s, faded at both ends so it loops.
+sx -n -r $rate -c 1 "$tmp/a.wav" synth 3.0 pinknoise lowpass 500 tremolo 0.333 90 fade q 0.3 3.0 0.3 vol 0.5
+finish "$tmp/a.wav" sleep-breath "gain -14"
+
+# eat-munch: two quick crunches of band-passed brown noise: a bite.
+sx -n -r $rate -c 1 "$tmp/1.wav" synth 0.07 brownnoise highpass 400 lowpass 2500 fade q 0.002 0.07 0.05
+sx -n -r $rate -c 1 "$tmp/z.wav" trim 0 0.06
+sx "$tmp/1.wav" "$tmp/z.wav" "$tmp/1.wav" "$tmp/a.wav"
+finish "$tmp/a.wav" eat-munch "gain -6"
+
+# grab: a short, soft falling "whup" of a sine, a hand closing on something.
+sx -n -r $rate -c 1 "$tmp/a.wav" synth 0.09 sine 700-380 fade h 0.004 0.09 0.05
+finish "$tmp/a.wav" grab "gain -6"
+
+# camera-shutter: a click and a clack 60 ms apart, high-passed white noise bursts.
+sx -n -r $rate -c 1 "$tmp/1.wav" synth 0.02 whitenoise highpass 2000 fade q 0.001 0.02 0.015
+sx -n -r $rate -c 1 "$tmp/2.wav" synth 0.035 whitenoise highpass 1200 lowpass 6000 fade q 0.001 0.035 0.03 vol 0.8
+sx -n -r $rate -c 1 "$tmp/z.wav" trim 0 0.06
+sx "$tmp/1.wav" "$tmp/z.wav" "$tmp/2.wav" "$tmp/a.wav"
+finish "$tmp/a.wav" camera-shutter "gain -4"
+
 # --- music loops ---------------------------------------------------------------------------------
 # Two calm loops built from the same parts: a plucked melody (Karplus-Strong "pluck") over a soft
 # pad of sine chords with a slow swell, and a quiet low note on each bar. Every bar is the same

@@ -13,7 +13,10 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "game/Game.h"
+#include "game/characters/EmoGroupControlView.h"
 #include "game/interaction/CheckObjectDrag.h"
 #include "game/interaction/DragAndDrop2D.h"
 #include "game/world/GameManager.h"
@@ -338,6 +341,25 @@ void TouchMonkey::QuickTaps(std::int64_t frame) {
   Note(frame, "quick-taps", std::to_string(taps) + " on " + Name(*object) + " at " + At(at));
 }
 
+bool TouchMonkey::TapRing(std::int64_t frame) {
+  const EmoGroupControl_View* view = EmoGroupControl_View::OpenIn(game_->GetEngine());
+  if (view == nullptr || view->emoTabs == nullptr || !view->emoTabs->IsShown() || view->emoGroupUI == nullptr ||
+      !view->emoGroupUI->ActiveInHierarchy()) {
+    return false;
+  }
+  std::vector<engine::Button*> buttons;
+  for (engine::Button* b : view->emoTabs->node().GetComponentsInChildren<engine::Button>()) {
+    if (b != nullptr && b->node().GetComponent<engine::RectTransform>() != nullptr) buttons.push_back(b);
+  }
+  if (buttons.empty()) return false;
+  engine::Button& button = *buttons[static_cast<std::size_t>(Below(static_cast<int>(buttons.size())))];
+  const engine::UiRect rect = button.node().GetComponent<engine::RectTransform>()->ScreenRect();
+  const glm::vec2 at = rect.Center();
+  Must(script_->Tap(at, Uniform(0.02f, 0.15f), engine::InputSpace::Screen));
+  Note(frame, "tap-ring", button.node().Name() + " at " + std::to_string(at.x) + ", " + std::to_string(at.y) + " px");
+  return true;
+}
+
 void TouchMonkey::BeforeFrame(Game& game, std::int64_t frame) {
   game_ = &game;
   script_ = game.Script();
@@ -359,6 +381,11 @@ void TouchMonkey::BeforeFrame(Game& game, std::int64_t frame) {
     roomMaxX_ = touches->maxPosX;
   }
 
+  // An open ring is tapped often, as a child would.
+  if (Chance(0.4f) && TapRing(frame)) {
+    pause_ = Below(20);
+    return;
+  }
   const float pick = Uniform(0.0f, 100.0f);
   if (pick < 16.0f) {
     TapObject(frame);

@@ -20,8 +20,8 @@ namespace monkey {
 // it queues the next gesture on the game's scripted touches: taps on objects and on empty space,
 // drags from objects to furniture, containers and random points, flicks let go within a few
 // frames, two fingers at once, drags that leave the screen or go past the room's edges, long
-// presses, pans and touches the system takes away. It reads the room only to aim, so it plays
-// whatever the room holds; the same seed plays the same game.
+// presses, pans, touches the system takes away, and the buttons of the emote ring when it is open. It reads the room
+// only to aim, so it plays whatever the room holds; the same seed plays the same game.
 class TouchMonkey {
  public:
   explicit TouchMonkey(std::uint32_t seed);
@@ -63,6 +63,8 @@ class TouchMonkey {
   void Pan(std::int64_t frame);
   void Canceled(std::int64_t frame);
   void QuickTaps(std::int64_t frame);
+  // A button of the emote ring, when the ring is open; false when it is not.
+  bool TapRing(std::int64_t frame);
 
   std::uint64_t state_;
   int pause_ = 0;

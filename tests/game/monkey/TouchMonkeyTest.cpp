@@ -74,8 +74,19 @@ class House {
       return false;
     }
     for (int frame = 0; frame < 600 && !game_->IsRoomLoaded(); ++frame) game_->Frame();
-    // The monkey plays the room, not its interface, whose buttons leave for the map.
-    if (engine::Node* ui = game_->GetEngine().ActiveScene()->Find("Canvas")) engine::Destroy(ui);
+    // The monkey plays the room and its emote ring, not the rest of its interface, whose buttons
+    // leave for the map.
+    if (engine::Node* ui = game_->GetEngine().ActiveScene()->Find("Canvas")) {
+      for (const auto& child : ui->Children()) {
+        if (child->Name() != "RoomUI") {
+          engine::Destroy(child.get());
+          continue;
+        }
+        for (const auto& part : child->Children()) {
+          if (part->Name() != "EmoteView") engine::Destroy(part.get());
+        }
+      }
+    }
     game_->Frame();
     return game_->IsRoomLoaded();
   }

@@ -16,6 +16,9 @@
 #include "engine/input/ScriptedInput.h"
 #include "engine/save/Preferences.h"
 #include "engine/scene/UrlOpener.h"
+#include "game/characters/CharacterObject.h"
+#include "game/characters/Emo.h"
+#include "game/characters/EmoGroupControlView.h"
 #include "game/scenes/GiftPanel.h"
 #include "game/scenes/InstanceLoading.h"
 #include "game/scenes/ParentalGatePanel.h"
@@ -333,3 +336,31 @@ TEST(ServiceScreensTest, TheSettingsFileSwitchesTheFestiveTitle) {
 }
 
 }  // namespace
+
+// The room's emote ring unlocks an emote marked "ads" through the gift panel, not a video.
+TEST(ServiceScreensTest, ALockedEmoteInTheHouseOpensThroughTheGiftPanel) {
+  testsupport::TempDir dir;
+  FlowGame game(dir.Path());
+  ASSERT_TRUE(game.Tap("ButtonPlay"));
+  game.Run(0.2);
+  ASSERT_TRUE(game.Tap("BuildingHouse"));
+  ASSERT_TRUE(game.RunUntil([&] { return game.Play().IsRoomLoaded() && !game.OverlayUp(); }, 20.0));
+  auto* view = game.Eng().ActiveScene()->FindComponent<EmoGroupControl_View>(true);
+  ASSERT_NE(view, nullptr);
+  auto* someone = game.Eng().ActiveScene()->FindComponent<CharacterObject>();
+  ASSERT_NE(someone, nullptr);
+  ASSERT_NE(someone->AnimationControl(), nullptr);
+  view->SetSelected(someone->AnimationControl());
+  const EmoRef locked = view->GetEmo(ObjectID::ID::None, "dance2");
+  ASSERT_NE(locked, nullptr);
+  ASSERT_FALSE(Rewards::IsUnlocked(game.Eng(), emo::UnlockKey(*locked)));
+
+  EXPECT_FALSE(view->PlayEmo(locked, nullptr)) << "locked: it asks for the gift first";
+  GiftPanel* gift = GiftPanel::OpenIn(game.Eng());
+  ASSERT_NE(gift, nullptr);
+  EXPECT_TRUE(gift->IsPlaying());
+  ASSERT_TRUE(game.Tap("Dim"));
+  game.Run(0.2);
+  EXPECT_TRUE(Rewards::IsUnlocked(game.Eng(), "EmoUnlock_adsdance2"));
+  EXPECT_TRUE(view->PlayEmo(view->GetEmo(ObjectID::ID::None, "dance2"), nullptr));
+}
