@@ -21,6 +21,18 @@ void ControlUI::Start() {
   engine::PlainStore* plain = scene_keys::PlainOf(node().GetScene()->GetEngine());
   hidden_ = plain != nullptr && plain->GetInt(scene_keys::kHideUI, 0) == 1;
   Apply();
+  ShowLabel(false);
+}
+
+void ControlUI::Update() {
+  if (labelLeft_ <= 0.0f) return;
+  labelLeft_ -= node().GetScene()->GetEngine().GetTime().unscaledDeltaTime;
+  if (labelLeft_ <= 0.0f) ShowLabel(false);
+}
+
+void ControlUI::ShowLabel(bool shown) {
+  labelLeft_ = shown ? kControlUILabelSeconds : 0.0f;
+  if (engine::Text* text = txtHide.Get()) text->node().SetActive(shown);
 }
 
 void ControlUI::ClickShowHide() {
@@ -30,6 +42,7 @@ void ControlUI::ClickShowHide() {
     if (engine::Status saved = plain->Save(); !saved) engine::LogLine() << saved.error();
   }
   Apply();
+  ShowLabel(true);
 }
 
 void ControlUI::Apply() {

@@ -161,8 +161,11 @@ TEST(ControlUI, TheHideSwitchHidesTheRoomsInterfaceAndIsRemembered) {
   EXPECT_EQ(roomUI->Layer(), kLayerInterfaceHidden);
   ASSERT_TRUE(again.Tap("ButtonHideUI"));
   EXPECT_EQ(roomUI->Layer(), kLayerInterfaceShown);
-  EXPECT_EQ(again.Eng().ActiveScene()->Find("Canvas/ButtonHideUI/State")->GetComponent<engine::Text>()->GetText(),
-            "Showing UI");
+  engine::Node* label = again.Eng().ActiveScene()->Find("Canvas/ButtonHideUI/State");
+  EXPECT_EQ(label->GetComponent<engine::Text>()->GetText(), "Showing UI");
+  EXPECT_TRUE(label->ActiveSelf()) << "the new state is said";
+  again.Run(kControlUILabelSeconds + 0.2);
+  EXPECT_FALSE(label->ActiveSelf()) << "and then the label goes, so it does not cover the room";
   EXPECT_TRUE(again.Tap("ButtonBack"));
 }
 
