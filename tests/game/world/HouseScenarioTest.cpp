@@ -37,9 +37,10 @@ class HouseScenario : public ::testing::Test {
   // Pans along the wall near the top of the view.
   std::string PanTo(double x) { return housetest::PanTo(cameraX_, x, 640.0); }
 
+  // Puts the thing pressed at `from` at `to`: the finger lets go below it by the carry lift.
   static std::string Drag(double fromX, double fromY, double toX, double toY) {
-    return engine::Concat(R"({"do": "drag", "from": [)", fromX, ", ", fromY, "], \"to\": [", toX, ", ", toY,
-                          R"(], "seconds": 0.6}, {"do": "wait", "seconds": 1.5})");
+    return engine::Concat(R"({"do": "drag", "from": [)", fromX, ", ", fromY, "], \"to\": [", toX, ", ",
+                          toY - housetest::kCarryLift, R"(], "seconds": 0.6}, {"do": "wait", "seconds": 1.5})");
   }
 
   testsupport::TempDir data_;
