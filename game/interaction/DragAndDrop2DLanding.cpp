@@ -167,6 +167,9 @@ void DragAndDrop2D::HopInto(ObjectBase* owner) {
           parent->SetMaskForChild(sprite->MaskInteraction());
         }
         me->objCacheBase.Reset();
+        // Its depth follows its height, as for everything that moved: the hop aimed at depth 0,
+        // which would draw it behind what already stands at that height in the container.
+        me->MarkDepthFromHeight();
         me->objBase->StopDrag();
         me->Landed();
       });

@@ -26,6 +26,8 @@ struct LiveObject {
   std::string parent;
   double x = 0;
   double y = 0;
+  double z = 0;
+  int order = 0;  // the sorting order it is drawn with
 };
 
 // Plays the steps on the shipped content and this data folder, headless at 0.02 s a frame; the

@@ -21,6 +21,7 @@
 #include "game/Game.h"
 #include "game/interaction/CheckObjectDrag.h"
 #include "game/interaction/DragAndDrop2D.h"
+#include "game/objects/families/DoorObject.h"
 #include "game/world/GameManager.h"
 #include "game/world/ObjectBase.h"
 #include "game/world/ObjectID.h"
@@ -62,7 +63,11 @@ class ShippedHouseTouch : public ::testing::Test {
     ASSERT_TRUE(started) << started.error();
     for (int frame = 0; frame < 600 && !game_->IsRoomLoaded(); ++frame) game_->Frame();
     ASSERT_TRUE(game_->IsRoomLoaded());
-    // Let everything that falls in at the start come to rest.
+    // Every door open (the fridge, the cupboard), so that what is inside them is pressed too; then
+    // everything that falls in at the start comes to rest.
+    for (DoorObject* door : Eng().ActiveScene()->FindComponents<DoorObject>()) {
+      if (!door->isOn) door->OnState(true);
+    }
     for (int frame = 0; frame < 120; ++frame) game_->Frame();
   }
 
