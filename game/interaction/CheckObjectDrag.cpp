@@ -90,6 +90,13 @@ float CheckObjectDrag::ShiftIntoRoom(glm::vec2 span) const {
   return 0.0f;
 }
 
+std::optional<float> CheckObjectDrag::ViewBottom() const {
+  const engine::Camera* camera = mainCamera.Get();
+  if (camera == nullptr) camera = engine::Camera::Main();
+  if (camera == nullptr) return std::nullopt;
+  return camera->VisibleWorldRect().min.y;
+}
+
 void CheckObjectDrag::Update() {
   // A window made wider or narrower shows more or less of the room: the camera's bounds follow, so
   // the view never runs past the room's edges into nothing.

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <glm/glm.hpp>
+#include <optional>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -59,6 +60,10 @@ class CheckObjectDrag : public engine::Component {
   // room's edges, minPosX to maxPosX; 0 when it does. A span wider than the room goes to the left
   // edge.
   float ShiftIntoRoom(glm::vec2 span) const;
+
+  // World height of the bottom edge of what the room camera shows; none without a camera. The
+  // camera only pans sideways, so this holds wherever the player has panned to.
+  std::optional<float> ViewBottom() const;
 
   // The node meant when the finger covers several touch colliders: the lowest, unless a deeper
   // object lower down (compared through its ancestor at the same nesting level) or, for a

@@ -45,6 +45,8 @@ void DragAndDrop2D::Awake() {
 
 void DragAndDrop2D::Update() {
   if (objBase == nullptr) return;
+  // However carrying ended (a release, or code that took the thing), its shadow goes with it.
+  if (!isDragging) HideCarryShadow();
   switch (State()) {
     case DragState::Resting:
       return;

@@ -65,8 +65,14 @@ class DragAndDrop2D : public engine::Component {
   // Faster than this (units per second, downwards) an object passes the floor band until it is
   // back at the height where it was picked up.
   static constexpr float kFastFallSpeed = 10.0f;
-  // Nothing rests below this height: it hops back onto the band just above.
+  // Nothing rests below this height: it hops back onto the band just above, or, where the room
+  // camera's lower edge is higher, onto the band just above that edge, so the rescued thing is
+  // wholly in view (a drawing reaches up to kRescueMargin below its feet).
   static constexpr float kLowestY = -5.3f;
+  static constexpr float kRescueMargin = 0.1f;
+  // A carried thing's shadow: how far under its feet it lies, and how wide it is at the least.
+  static constexpr float kShadowDrop = 0.12f;
+  static constexpr float kShadowMinWidth = 0.5f;
   // Authored sizes (widths measured from foot markers, weights, capacities) are compared with this
   // much slack, so that a size at a limit counts as at it: a 0.9-wide table measures 0.8999996.
   static constexpr float kSizeTolerance = 1e-4f;
@@ -187,6 +193,13 @@ class DragAndDrop2D : public engine::Component {
   void ComeToRest();  // given: StopDrag
   // Below the lowest height: a small hop back onto the band above it.
   void FixLowestYDrop();
+  // The height a rescued thing hops back to (before its random allowance).
+  float RescueLine();
+  // A drop the finger let go of has ended: the drop sound, once.
+  void Landed();
+  // The soft shadow under a thing while a finger carries it.
+  void ShowCarryShadow();
+  void HideCarryShadow();
   void HopInto(ObjectBase* owner);
   void MarkDepthFromHeight();
   engine::Tweens& RoomTweens() const;
@@ -218,4 +231,6 @@ class DragAndDrop2D : public engine::Component {
   std::optional<float> lastTestY_;  // the height at the last landing test of this drop
   glm::vec3 releasePoint_{0.0f};    // world point where the finger let go the last time
   engine::Handle<CheckObjectDrag> roomTouches_;
+  bool landingSoundDue_ = false;         // let go by a finger and not landed yet
+  engine::Handle<engine::Node> shadow_;  // made on the first carry
 };

@@ -1,12 +1,14 @@
 // Carrying and throwing: the press feedback, picking up, following the finger, letting go, and
 // things thrown or falling in.
 
+#include <algorithm>
 #include <string>
 
 #include "engine/core/Random.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Collider2D.h"
 #include "engine/physics/Rigidbody2D.h"
+#include "engine/render/SpriteRenderer.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
@@ -17,10 +19,14 @@
 #include "game/world/GameManager.h"
 #include "game/world/Motion.h"
 #include "game/world/ObjectBase.h"
+#include "game/world/WorldLinks.h"
 
 namespace {
 
 constexpr float kThrowSeconds = 0.35f;
+// A soft dark oval one unit wide; drawn behind everything else of the carried thing.
+constexpr const char* kShadowSprite = "CarryShadow";
+constexpr std::int32_t kShadowOrder = -1000;
 
 }  // namespace
 
@@ -49,6 +55,7 @@ void DragAndDrop2D::SetDragObject() {
   const engine::Input* input = node().GetScene()->GetEngine().FindModule<engine::Input>();
   pointerSeen_ = input != nullptr && input->TouchCount() > 0;
   objBase->dragSincePress = true;
+  landingSoundDue_ = false;
 
   if (objCheckInteract != nullptr) objCheckInteract->SetActive(false);
   objBase->RemoveMask();
@@ -64,6 +71,7 @@ void DragAndDrop2D::SetDragObject() {
   objBase->StartDrag();
   isDragging = true;
   isDropping = false;
+  ShowCarryShadow();
 
   tweens.Kill(Motion::PressScaleTweenId(node()));
   tweens.Scale(&node(), glm::vec3(Motion::kPressedScale), Motion::kPressScaleSeconds)
@@ -99,7 +107,11 @@ void DragAndDrop2D::CarriedFrame(engine::Input& input) {
   if (input.WasReleasedThisFrame(0) || !input.IsDown(0)) {
     isJustRelease = true;
     timeDropping = static_cast<float>(engine::CurrentTime().time);
-    releasePoint_ = glm::vec3(input.ScreenToWorld(input.LastPosition(0)), 0.0f);
+    // Where the thing was shown, lifted by its offset above the finger: that is where the child
+    // aimed it, so the container under it is the one meant.
+    releasePoint_ = glm::vec3(input.ScreenToWorld(input.LastPosition(0)), 0.0f) + glm::vec3(glm::vec2(offset), 0.0f);
+    landingSoundDue_ = true;
+    HideCarryShadow();
     isTriggerBoxNotStand = false;
     isDragging = false;
     isDropping = true;
@@ -145,6 +157,37 @@ void DragAndDrop2D::CarriedFrame(engine::Input& input) {
     }
   }
   MarkDepthFromHeight();
+}
+
+void DragAndDrop2D::ShowCarryShadow() {
+  engine::Node* shadow = shadow_.Get();
+  if (shadow == nullptr || !shadow_.IsValid()) {
+    shadow = node().CreateChild("CarryShadow");
+    auto* sprite = shadow->AddComponent<engine::SpriteRenderer>();
+    sprite->SetSprite(engine::AssetRef{kShadowSprite});
+    sprite->SetSortingOrder(kShadowOrder);
+    shadow_ = shadow;
+  }
+  // Under the middle of the feet, as wide as they are: the thing seems lifted off where it stood.
+  const auto localX = [this](const engine::Node* foot) {
+    return foot != nullptr && foot->Parent() == &node() ? foot->LocalPosition().x : 0.0f;
+  };
+  const float middle = (localX(trnLeft) + localX(trnRight)) * 0.5f;
+  shadow->SetLocalPosition(glm::vec3(middle, -kShadowDrop, 0.0f));
+  shadow->SetLocalScale(glm::vec3(std::max(width, kShadowMinWidth), 1.0f, 1.0f));
+  shadow->SetActive(true);
+}
+
+void DragAndDrop2D::HideCarryShadow() {
+  if (engine::Node* shadow = shadow_.Get(); shadow != nullptr && shadow_.IsValid()) shadow->SetActive(false);
+}
+
+void DragAndDrop2D::Landed() {
+  if (!landingSoundDue_) return;
+  landingSoundDue_ = false;
+  if (const WorldLinks& links = WorldLinks::Of(node().GetScene()->GetEngine()); links.playDropSound) {
+    links.playDropSound();
+  }
 }
 
 const CheckObjectDrag* DragAndDrop2D::RoomTouches() {

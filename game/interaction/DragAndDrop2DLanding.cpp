@@ -15,6 +15,7 @@
 #include "engine/scene/Scene.h"
 #include "engine/tween/Tweens.h"
 #include "game/interaction/BodyPartDropTarget.h"
+#include "game/interaction/CheckObjectDrag.h"
 #include "game/interaction/DragAndDrop2D.h"
 #include "game/interaction/ObjectInteractWithOther.h"
 #include "game/world/FixedLogLines.h"
@@ -126,6 +127,7 @@ void DragAndDrop2D::FixDrop(engine::Physics2D& physics) {
   isDropping = false;
   isTriggerBoxNotStand = true;
   SetBodyKinematic(true);
+  Landed();
 }
 
 void DragAndDrop2D::HopInto(ObjectBase* owner) {
@@ -157,6 +159,7 @@ void DragAndDrop2D::HopInto(ObjectBase* owner) {
           me->objCacheBase.Reset();
           me->objBase->SetOrderLayer(0);
           me->objBase->StopDrag();
+          me->Landed();
           return;
         }
         const engine::SpriteRenderer* sprite = parent->GetSpriteRender();
@@ -164,7 +167,11 @@ void DragAndDrop2D::HopInto(ObjectBase* owner) {
           parent->SetMaskForChild(sprite->MaskInteraction());
         }
         me->objCacheBase.Reset();
+        // Its depth follows its height, as for everything that moved: the hop aimed at depth 0,
+        // which would draw it behind what already stands at that height in the container.
+        me->MarkDepthFromHeight();
         me->objBase->StopDrag();
+        me->Landed();
       });
 }
 
@@ -318,6 +325,13 @@ void DragAndDrop2D::ComeToRest() {
     SetBodyKinematic(false);
   }
   if (rig != nullptr) rig->SetVelocity(glm::vec2(0.0f));
+  Landed();
+}
+
+float DragAndDrop2D::RescueLine() {
+  const CheckObjectDrag* room = RoomTouches();
+  const std::optional<float> bottom = room != nullptr ? room->ViewBottom() : std::nullopt;
+  return bottom ? std::max(kLowestY, *bottom + kRescueMargin) : kLowestY;
 }
 
 void DragAndDrop2D::FixLowestYDrop() {
@@ -327,7 +341,7 @@ void DragAndDrop2D::FixLowestYDrop() {
   if (!(position.y < kLowestY)) return;
   isDropping = false;
   SetBodyKinematic(true);
-  const glm::vec3 target(position.x, kLowestY + engine::Random::Range(0.0f, kLowestBand), position.z);
+  const glm::vec3 target(position.x, RescueLine() + engine::Random::Range(0.0f, kLowestBand), position.z);
   engine::Tweens& tweens = RoomTweens();
   tweens.Kill(objBase->HopTweenId());
   tweens.Jump(&node(), target, Motion::kLowestHopHeight, 1, Motion::kLowestHopSeconds)
@@ -342,6 +356,7 @@ void DragAndDrop2D::FixLowestYDrop() {
   // Saved where the hop ends, not below the room where it begins: the object is at the top of the
   // room, so its place there is the world point.
   if (node().Parent() == nullptr) objBase->SavePlace(target);
+  Landed();
 }
 
 void DragAndDrop2D::SetFixPosition(ObjectBase* objectCache) {
@@ -352,4 +367,5 @@ void DragAndDrop2D::SetFixPosition(ObjectBase* objectCache) {
   if (objectCache != nullptr) objectCache->SetChild(objBase, true, false);
   objCacheBase.Reset();
   objBase->StopDrag();
+  Landed();
 }

@@ -474,6 +474,7 @@ void BuildRunLong(engine::Engine& eng) {
     sound->listFxSound.emplace_back(player);
   }
   sound->audioPickItems = {engine::AssetRef{"audio/pick-up"}};
+  sound->audioHitObjectNotDestroy = engine::AssetRef{"audio/drop"};
   sound->audioTap = engine::AssetRef{"audio/pop"};
   sound->audioBackClosePopup = engine::AssetRef{kClick};
   roots.push_back(std::move(soundRoot));
@@ -538,6 +539,9 @@ void InstallSceneFlow(engine::Engine& eng) {
   };
   links.playPickSound = [engine] {
     if (SoundManager* sound = SoundManager::OpenIn(*engine)) sound->PlayPickSound();
+  };
+  links.playDropSound = [engine] {
+    if (SoundManager* sound = SoundManager::OpenIn(*engine)) sound->PlaySoundFX(sound->audioHitObjectNotDestroy);
   };
   scenes.AddLoadedListener([engine](engine::Scene& scene) {
     const bool room = scene_keys::IsRoom(scene.Name());

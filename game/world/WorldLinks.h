@@ -24,6 +24,8 @@ class WorldLinks final : public engine::EngineModule {
 
   // Effect sounds: the shared pick-up sound.
   std::function<void()> playPickSound;
+  // Effect sounds: a thing a finger let go of has landed.
+  std::function<void()> playDropSound;
 
   // Characters: give a restored character the look saved for its identity.
   std::function<void(ObjectBase& character, std::int32_t characterID)> loadCharacterFrom;

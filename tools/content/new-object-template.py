@@ -7,7 +7,10 @@
 
 Sizes come from the SVG's viewBox (100 user units = 1 world unit) and its pivot (data-pivot, or
 bottom centre), so the touch box, the foot markers and the container colliders match the drawing.
-The touch box is never smaller than --min-touch on a side, so small things stay easy to pick up.
+The touch box is never smaller than --min-touch on a side (1 unit, about 48 dp on a phone), so small
+things stay easy to pick up; it grows upwards from the drawing's foot, so it does not reach over what
+stands in front. A template that must stay smaller says why in its root's "_touchBox" (the validator
+asks for it).
 An existing template is left alone unless --force is given.
 """
 import argparse
@@ -56,7 +59,7 @@ def main():
     ap.add_argument("--weight", type=float, default=0.2)
     ap.add_argument("--slots", type=int, default=0, help="fixed places spread over its width (container)")
     ap.add_argument("--rest", type=float, help="height above its foot where contents rest (container)")
-    ap.add_argument("--min-touch", type=float, default=0.7)
+    ap.add_argument("--min-touch", type=float, default=1.0)
     ap.add_argument("--no-flip", action="store_true", help="it does not turn to face the way it is carried")
     ap.add_argument("--force", action="store_true")
     a = ap.parse_args()
@@ -69,12 +72,13 @@ def main():
     left, bottom = -w * px, -h * py
     cx, cy = left + w / 2, bottom + h / 2
     tw, th = max(w, a.min_touch), max(h, a.min_touch)
+    ty = bottom + th / 2
 
     fields = {"objectID": a.id, "weight": a.weight}
     if a.no_flip:
         fields["isCanFlip"] = False
     components = [
-        {"type": "BoxCollider2D", "fields": {"size": [r(tw), r(th)], "offset": [r(cx), r(cy)]}},
+        {"type": "BoxCollider2D", "fields": {"size": [r(tw), r(th)], "offset": [r(cx), r(ty)]}},
         {"type": "ObjectBase", "fields": fields},
     ]
     sprite = {"sprite": a.name}

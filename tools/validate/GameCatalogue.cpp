@@ -2,8 +2,10 @@
 
 #if __has_include("game/world/ObjectID.h") && __has_include("game/interaction/ObjectInteractWithOther.h")
 #include <algorithm>
+#include <cmath>
 #include <map>
 #include <set>
+#include <string_view>
 
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Format.h"
@@ -143,6 +145,67 @@ void CheckStaticGuids(const fs::path& root, std::vector<std::string>& errors) {
   }
 }
 
+// A movable thing's touch box (the box collider on its root) is at least this much on its short
+// side, about 48 dp on a phone; a template whose thing must stay smaller says why in "_touchBox".
+constexpr float kMinTouchSide = 1.0f;
+constexpr float kTouchSlack = 1e-4f;
+
+// A node's first component of that type, or null.
+const engine::JsonValue* ComponentOf(const engine::JsonValue& node, std::string_view type) {
+  const engine::JsonValue* components = engine::JsonMember(node, "components");
+  if (components == nullptr || !components->IsArray()) return nullptr;
+  for (const auto& c : components->GetArray()) {
+    const engine::JsonValue* t = engine::JsonMember(c, "type");
+    if (t != nullptr && t->IsString() && t->GetString() == type) return &c;
+  }
+  return nullptr;
+}
+
+// Element `index` of an array member, or `fallback`.
+float Element(const engine::JsonValue* array, std::size_t index, float fallback) {
+  if (array == nullptr || !array->IsArray() || array->Size() <= index || !(*array)[index].IsNumber()) return fallback;
+  return static_cast<float>((*array)[index].GetDouble());
+}
+
+void CheckTouchBoxes(const fs::path& root, std::vector<std::string>& errors) {
+  engine::TemplateLibrary library(root);
+  std::vector<std::shared_ptr<const engine::TemplateData>> keep;
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (auto it = fs::directory_iterator(root / "templates", ec); !ec && it != fs::directory_iterator();
+       it.increment(ec)) {
+    if (it->path().extension() == ".json") files.push_back(it->path());
+  }
+  std::sort(files.begin(), files.end());
+  for (const auto& file : files) {
+    const engine::JsonValue* node = TemplateRoot(library, file.stem().string(), keep);
+    if (node == nullptr) continue;  // reported by the template check
+    const engine::JsonValue* fields = WorldObjectFields(*node);
+    if (fields == nullptr || ComponentOf(*node, "DragAndDrop2D") == nullptr) continue;
+    const engine::JsonValue* isStatic = engine::JsonMember(*fields, "isStaticObject");
+    if (isStatic != nullptr && isStatic->IsBool() && isStatic->GetBool()) continue;
+    const engine::JsonValue* why = engine::JsonMember(*node, "_touchBox");
+    if (why != nullptr && why->IsString() && why->GetStringLength() > 0) continue;
+    const std::string where = engine::Concat("VALIDATE: templates/", file.filename().string(), ": ");
+    const engine::JsonValue* collider = ComponentOf(*node, "BoxCollider2D");
+    const engine::JsonValue* box = collider == nullptr ? nullptr : engine::JsonMember(*collider, "fields");
+    if (collider != nullptr && box == nullptr) box = collider;  // all defaults
+    if (box == nullptr) {
+      errors.push_back(engine::Concat(where, "a movable thing without a touch box on its root cannot be picked up"));
+      continue;
+    }
+    const engine::JsonValue* size = engine::JsonMember(*box, "size");
+    const engine::JsonValue* scale = engine::JsonMember(*node, "scale");
+    const float w = std::abs(Element(size, 0, 1.0f) * Element(scale, 0, 1.0f));
+    const float h = std::abs(Element(size, 1, 1.0f) * Element(scale, 1, 1.0f));
+    if (std::min(w, h) < kMinTouchSide - kTouchSlack) {
+      errors.push_back(
+          engine::Concat(where, "touch box ", w, " x ", h, " is under ", kMinTouchSide,
+                         " unit on its short side: grow it, or say in \"_touchBox\" why it stays smaller"));
+    }
+  }
+}
+
 constexpr const char* kSkinCatalogueFile = "Data/SkinCatalogue.json";
 
 // The skeleton file of a key: among the sources, else beside the built atlases (the rig tool
@@ -235,6 +298,7 @@ std::function<GameCheckOutput(const ValidateOptions&, const std::set<std::string
     GameCheckOutput out;
     CheckInteractionTable(options.assetRoot, out.errors);
     CheckStaticGuids(options.assetRoot, out.errors);
+    CheckTouchBoxes(options.assetRoot, out.errors);
     CheckSkinCatalogue(options, sprites, out);
     return out;
   };

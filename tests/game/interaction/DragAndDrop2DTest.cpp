@@ -8,8 +8,9 @@
 #include "engine/scene/Node.h"
 #include "engine/scene/Scene.h"
 #include "game/interaction/DragAndDrop2D.h"
-#include "game/world/PhysicsLayers.h"
 #include "game/world/GameManager.h"
+#include "game/world/PhysicsLayers.h"
+#include "game/world/WorldLinks.h"
 #include "tests/game/interaction/InteractionFixture.h"
 
 namespace {
@@ -98,25 +99,93 @@ TEST_F(DragAndDrop2DTest, AFastFallPassesTheFloorBandUntilThePickUpHeight) {
   }
 }
 
-TEST_F(DragAndDrop2DTest, BelowTheLowestHeightAnObjectHopsBackOntoTheBandAboveIt) {
+TEST_F(DragAndDrop2DTest, BelowTheLowestHeightAnObjectHopsBackOntoTheBandAboveItWhollyInView) {
   OpenPlayRoom();
-  for (const float x : {-3.0f, -2.0f, 0.0f, 2.0f}) {
-    SCOPED_TRACE(x);
-    ObjectBase* brush = Put("Toothbrush", {x, -6.0f, 0.0f});
-    brush->dragAndDrop->FirstSpawnNewObject();
-    // Already below the lowest height, it is caught at once: within one physics step of falling,
-    // never somewhere further down first.
-    const float lowest = UntilSettled(*brush);
-    EXPECT_GT(lowest, -6.2f);
-    const glm::vec2 p = At(*brush);
-    EXPECT_FLOAT_EQ(p.x, x);
-    EXPECT_GE(p.y, -5.3f);
-    EXPECT_LT(p.y, -5.2f);
-    EXPECT_FALSE(brush->dragAndDrop->IsDropping());
-    EXPECT_EQ(brush->sortingGroup->SortingOrder(), 0);
-    // The place after the hop is the one kept, not the one below the room where it began.
-    EXPECT_FLOAT_EQ(Store().dictObjectData.Find(brush->GuidObject())->localPosY, p.y);
+  engine::Node& camera = Find("Main Camera");
+  // The rescue band is the one above the lowest height, or above the camera's lower edge (with
+  // the room for a drawing that reaches a little below its feet) where that is higher.
+  const struct {
+    const char* name;
+    float cameraY;
+    float bandFrom;
+  } cases[] = {
+      {"the view's edge at -5: just above it", 0.0f, -4.9f},
+      {"the view reaching lower than the lowest height: the lowest height", -1.0f, DragAndDrop2D::kLowestY},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    camera.SetPosition(glm::vec3(0.0f, c.cameraY, -20.0f));
+    for (const float x : {-3.0f, -2.0f, 0.0f, 2.0f}) {
+      SCOPED_TRACE(x);
+      ObjectBase* brush = Put("Toothbrush", {x, -6.0f, 0.0f});
+      brush->dragAndDrop->FirstSpawnNewObject();
+      // Already below the lowest height, it is caught at once: within one physics step of falling,
+      // never somewhere further down first.
+      const float lowest = UntilSettled(*brush);
+      EXPECT_GT(lowest, -6.2f);
+      const glm::vec2 p = At(*brush);
+      EXPECT_FLOAT_EQ(p.x, x);
+      EXPECT_GE(p.y, c.bandFrom - 1e-5f);
+      EXPECT_LT(p.y, c.bandFrom + 0.1f);
+      EXPECT_FALSE(brush->dragAndDrop->IsDropping());
+      EXPECT_EQ(brush->sortingGroup->SortingOrder(), 0);
+      // The place after the hop is the one kept, not the one below the room where it began.
+      EXPECT_FLOAT_EQ(Store().dictObjectData.Find(brush->GuidObject())->localPosY, p.y);
+      engine::Destroy(&brush->node());
+      Frames(1);
+    }
   }
+}
+
+// What a child sees and hears of a carry: the thing rides its offset above the finger over a soft
+// shadow, and a thing let go of sounds once when it lands; things that fall in by themselves
+// (spawned, restored) are silent.
+TEST_F(DragAndDrop2DTest, ACarriedThingRidesAboveTheFingerOverAShadowAndLandsWithOneSound) {
+  OpenPlayRoom();
+  int drops = 0;
+  WorldLinks::Of(Eng()).playDropSound = [&drops] { ++drops; };
+  const glm::vec3 lift(0.0f, 0.6f, 0.0f);
+  const auto shadowOf = [](ObjectBase& object) { return object.node().Find("CarryShadow"); };
+
+  ObjectBase* brush = Put("Toothbrush", {0.0f, -4.5f, 0.0f});
+  brush->dragAndDrop->offset = lift;
+  EXPECT_EQ(shadowOf(*brush), nullptr) << "no shadow before the first carry";
+  Press({0.0f, -4.2f});
+  MoveTo({1.0f, -2.0f}, 0.2);
+  Frames(20);
+  ASSERT_TRUE(brush->dragAndDrop->IsDragging());
+  const glm::vec3 finger(Eng().Module<engine::Input>().TouchWorldPosition(0), 0.0f);
+  EXPECT_NEAR(brush->node().Position().x, finger.x + lift.x, 1e-3f);
+  EXPECT_NEAR(brush->node().Position().y, finger.y + lift.y, 1e-3f);
+  engine::Node* shadow = shadowOf(*brush);
+  ASSERT_NE(shadow, nullptr);
+  EXPECT_TRUE(shadow->ActiveInHierarchy());
+  EXPECT_LT(shadow->Position().y, brush->node().Position().y) << "under its feet";
+  EXPECT_EQ(drops, 0);
+
+  Release();
+  Frames(1);
+  EXPECT_FALSE(shadow->ActiveInHierarchy()) << "the shadow goes with the finger";
+  UntilSettled(*brush);
+  EXPECT_EQ(drops, 1);
+  Frames(30);
+  EXPECT_EQ(drops, 1) << "once per drop";
+
+  // Carried again and let go over the table: it goes onto it, with one sound.
+  Press(glm::vec2(brush->node().Position()) + glm::vec2(0.0f, 0.2f));
+  MoveTo({-5.0f, -2.8f}, 0.2);
+  Frames(20);
+  ASSERT_TRUE(brush->dragAndDrop->IsDragging());
+  EXPECT_TRUE(shadow->ActiveInHierarchy()) << "the same shadow, shown again";
+  Release();
+  UntilSettled(*brush);
+  EXPECT_EQ(brush->parentCache.Get(), ObjectAt("Table"));
+  EXPECT_EQ(drops, 2);
+
+  ObjectBase* book = Put("Book", {-1.0f, 0.0f, 0.0f});
+  book->dragAndDrop->FirstSpawnNewObject();
+  UntilSettled(*book);
+  EXPECT_EQ(drops, 2) << "a thing falling in by itself is silent";
 }
 
 TEST_F(DragAndDrop2DTest, AClosedCupboardLetsThingsFallPastAnOpenOneKeepsThem) {

@@ -37,9 +37,10 @@ class HouseScenario : public ::testing::Test {
   // Pans along the wall near the top of the view.
   std::string PanTo(double x) { return housetest::PanTo(cameraX_, x, 640.0); }
 
+  // Puts the thing pressed at `from` at `to`: the finger lets go below it by the carry lift.
   static std::string Drag(double fromX, double fromY, double toX, double toY) {
-    return engine::Concat(R"({"do": "drag", "from": [)", fromX, ", ", fromY, "], \"to\": [", toX, ", ", toY,
-                          R"(], "seconds": 0.6}, {"do": "wait", "seconds": 1.5})");
+    return engine::Concat(R"({"do": "drag", "from": [)", fromX, ", ", fromY, "], \"to\": [", toX, ", ",
+                          toY - housetest::kCarryLift, R"(], "seconds": 0.6}, {"do": "wait", "seconds": 1.5})");
   }
 
   testsupport::TempDir data_;
@@ -123,6 +124,63 @@ TEST_F(HouseScenario, OnlyTheFirstRunSeedsTheHouse) {
   EXPECT_EQ(room.MemberCount(), seeded.MemberCount());
   ASSERT_TRUE(room.HasMember(ball.guid.c_str()));
   EXPECT_NEAR(room[ball.guid.c_str()]["localPosX"].GetDouble(), ball.x - 2.0, 0.3);
+}
+
+// Put onto a surface, the newest thing draws in front of what was there at that height: the
+// octopus on the sofa in front of its cushions, the robot vacuum on the desk in front of the laptop.
+TEST_F(HouseScenario, AThingPutOntoASurfaceDrawsInFrontOfWhatWasThere) {
+  const auto seeded = Objects(Run(Open() + R"(, {"do": "dump", "what": "objects"})"));
+  const LiveObject octopus = Find(seeded, "Octopus");
+  const LiveObject robot = Find(seeded, "RobotVacuumCleaner");
+  const LiveObject pillow = Find(seeded, "Pillow2", "");
+  const LiveObject laptop = Find(seeded, "Laptop");
+  std::string steps = Open() + ", " + PanTo(pillow.x) + Drag(octopus.x, octopus.y + 0.3, pillow.x + 0.3, pillow.y) +
+                      ", " + PanTo((robot.x + laptop.x) / 2.0) +
+                      Drag(robot.x, robot.y + 0.2, laptop.x + 0.2, laptop.y) + R"(, {"do": "dump", "what": "objects"})";
+  const auto after = Objects(Run(steps));
+  const LiveObject* onSofa = ByGuid(after, octopus.guid);
+  const LiveObject* onDesk = ByGuid(after, robot.guid);
+  ASSERT_TRUE(onSofa != nullptr && onDesk != nullptr);
+  ASSERT_EQ(onSofa->parent, pillow.parent) << "the octopus is on the sofa";
+  ASSERT_EQ(onDesk->parent, laptop.parent) << "the robot vacuum is on the desk";
+  // Drawn in front: a higher order, or the same order and no further back.
+  const auto inFront = [](const LiveObject& a, const LiveObject& b) {
+    return a.order > b.order || (a.order == b.order && a.z <= b.z);
+  };
+  for (const auto& o : after) {
+    if (o.parent == pillow.parent && o.guid != octopus.guid) {
+      EXPECT_TRUE(inFront(*onSofa, o)) << o.kind << " order " << o.order << " z " << o.z << ", octopus order "
+                                       << onSofa->order << " z " << onSofa->z;
+    }
+  }
+  const LiveObject* laptopAfter = ByGuid(after, laptop.guid);
+  ASSERT_NE(laptopAfter, nullptr);
+  EXPECT_TRUE(inFront(*onDesk, *laptopAfter)) << "laptop order " << laptopAfter->order << " z " << laptopAfter->z
+                                              << ", robot order " << onDesk->order << " z " << onDesk->z;
+}
+
+// Let go high over the fridge, which nothing stands on, an egg comes down on the floor in front of
+// it or on the fridge, wholly on screen: the bottom of the view is 5 below the camera.
+TEST_F(HouseScenario, AnEggLetGoOverTheFridgeEndsWhollyOnScreen) {
+  const auto seeded = Objects(Run(Open() + R"(, {"do": "dump", "what": "objects"})"));
+  LiveObject egg = Find(seeded, "Egg", "EggTray");
+  for (const auto& o : seeded) {
+    if (o.kind == "Egg" && o.parent == egg.parent && o.x > egg.x) egg = o;
+  }
+  constexpr double kFridgeX = 29.8;
+  for (const double overY : {0.5, -1.0, -2.5}) {
+    SCOPED_TRACE(overY);
+    const auto at =
+        Objects(Run(Open() + ", " + PanTo((egg.x + kFridgeX) / 2.0) + Drag(egg.x, egg.y + 0.2, kFridgeX, overY) +
+                    R"(, {"do": "wait", "seconds": 2}, {"do": "dump", "what": "objects"})"));
+    const LiveObject* landed = ByGuid(at, egg.guid);
+    ASSERT_NE(landed, nullptr);
+    EXPECT_GE(landed->y, -5.0 + 0.1 - 1e-4) << "its drawing is above the bottom of the view";
+    if (landed->parent.empty()) {
+      EXPECT_LE(landed->y, -3.5) << "on the floor band";
+    }
+    egg = *landed;
+  }
 }
 
 }  // namespace

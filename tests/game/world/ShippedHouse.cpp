@@ -31,7 +31,7 @@ std::vector<LiveObject> ObjectsOf(const engine::JsonValue& line) {
   if (!line.HasMember("objects")) return out;
   for (const auto& o : line["objects"].GetArray()) {
     out.push_back({o["guid"].GetString(), o["kind"].GetString(), o["parent"].GetString(), o["x"].GetDouble(),
-                   o["y"].GetDouble()});
+                   o["y"].GetDouble(), o["z"].GetDouble(), o["order"].GetInt()});
   }
   return out;
 }

@@ -15,6 +15,9 @@ using Lines = std::vector<std::shared_ptr<engine::JsonDocument>>;
 
 // 720 px for the 10 units of the view.
 inline constexpr double kPixelsPerUnit = 72.0;
+// A carried thing rides this far above the finger (the carry offset of the shipped templates): to
+// put a thing at a point, the finger lets go this far below it.
+inline constexpr double kCarryLift = 0.6;
 
 // A live world object as an objects dump shows it.
 struct LiveObject {
@@ -23,6 +26,8 @@ struct LiveObject {
   std::string parent;
   double x = 0;
   double y = 0;
+  double z = 0;
+  int order = 0;  // the sorting order it is drawn with
 };
 
 // Plays the steps on the shipped content and this data folder, headless at 0.02 s a frame; the

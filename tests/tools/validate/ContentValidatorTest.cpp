@@ -329,3 +329,52 @@ TEST(GameContentChecks, AnOfferedSkinWithoutAnIconFailsAndAMissingSkeletonIsOnly
 }
 
 }  // namespace
+
+namespace {
+
+// Every movable thing's touch box is at least 1 unit on its short side, unless its template says
+// why it stays smaller; furniture and things that are not carried are not held to it.
+TEST(GameContentChecks, AMovableThingsTouchBoxIsAtLeastOneUnitUnlessItsTemplateSaysWhy) {
+  const auto thing = [](const std::string& box, const std::string& extra, const std::string& fields = "") {
+    return R"({"format": 1, "root": {"name": "Egg")" + extra + R"(, "components": [)" + box +
+           R"({"type": "ObjectBase", "fields": {"objectID": 429)" + fields + R"(}}, {"type": "DragAndDrop2D"}]}})";
+  };
+  const std::string small = R"({"type": "BoxCollider2D", "fields": {"size": [0.7, 1.2]}}, )";
+  struct Case {
+    const char* name;
+    std::string egg;
+    const char* expect;  // null: no problems
+  };
+  const Case cases[] = {
+      {"one unit on each side", thing(R"({"type": "BoxCollider2D", "fields": {"size": [1.0, 1.4]}}, )", ""), nullptr},
+      {"the default box is one unit", thing(R"({"type": "BoxCollider2D"}, )", ""), nullptr},
+      {"a narrow box", thing(small, ""), "templates/Egg.json: touch box 0.7 x 1.2 is under 1 unit"},
+      {"a box shrunk by the root's scale",
+       thing(R"({"type": "BoxCollider2D", "fields": {"size": [1.2, 1.2]}}, )", R"(, "scale": [0.5, 1, 1])"),
+       "touch box 0.6 x 1.2"},
+      {"a narrow box whose template says why", thing(small, R"(, "_touchBox": "six stand on one shelf")"), nullptr},
+      {"an empty reason is none", thing(small, R"(, "_touchBox": "")"), "touch box 0.7 x 1.2"},
+      {"static furniture", thing(small, "", R"(, "isStaticObject": true)"), nullptr},
+      {"no touch box at all", thing("", ""), "without a touch box on its root cannot be picked up"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    dir.Write("templates/Egg.json", c.egg);
+    // Not carried: no drag component, so no touch rule.
+    dir.Write(
+        "templates/Sign.json",
+        R"({"format": 1, "root": {"name": "Sign", "components": [{"type": "BoxCollider2D", "fields": {"size": [0.2, 0.2]}}, {"type": "ObjectBase"}]}})");
+    validate::ValidateOptions options;
+    options.assetRoot = dir.Path();
+    const std::vector<std::string> errors = validate::GameContentChecks()(options, {}).errors;
+    if (c.expect == nullptr) {
+      EXPECT_TRUE(errors.empty()) << errors.front();
+    } else {
+      ASSERT_EQ(errors.size(), 1u) << (errors.empty() ? "none" : errors.front());
+      EXPECT_NE(errors.front().find(c.expect), std::string::npos) << errors.front();
+    }
+  }
+}
+
+}  // namespace

@@ -38,9 +38,10 @@ class KitchenScenario : public ::testing::Test {
   // Pans along the wall near the bottom of the view.
   std::string PanTo(double x) { return housetest::PanTo(cameraX_, x, 100.0); }
 
+  // Puts the thing pressed at `from` at `to`: the finger lets go below it by the carry lift.
   static std::string Drag(double fromX, double fromY, double toX, double toY) {
-    return engine::Concat(R"({"do": "drag", "from": [)", fromX, ", ", fromY, "], \"to\": [", toX, ", ", toY,
-                          R"(], "seconds": 0.6}, {"do": "wait", "seconds": 1.5}, )");
+    return engine::Concat(R"({"do": "drag", "from": [)", fromX, ", ", fromY, "], \"to\": [", toX, ", ",
+                          toY - housetest::kCarryLift, R"(], "seconds": 0.6}, {"do": "wait", "seconds": 1.5}, )");
   }
   static std::string Tap(double x, double y) {
     return engine::Concat(R"({"do": "tap", "at": [)", x, ", ", y, R"(]}, {"do": "wait", "seconds": 0.3}, )");
@@ -67,29 +68,35 @@ TEST_F(KitchenScenario, AnEggFriedInThePanOnTheStoveIsServedOnThePlate) {
 
   std::string steps = Open() + ", " + PanTo(stove.x);
   steps += Drag(pot.x, pot.y + 0.4, stove.x - 3.5, -4.2);  // the pot down onto the floor
-  // The pan by its left end and the egg by its right side, where nothing else lies under the finger.
-  steps += Drag(pan.x - 0.25, pan.y + 0.25, burnerX, burnerY + 0.6);  // the pan onto the burner
-  steps += Tap(egg.x + 0.17, egg.y + 0.2);                            // crack the egg
-  steps += Drag(egg.x + 0.17, egg.y + 0.1, burnerX, burnerY + 0.5);   // into the pan
+  // The pan and the egg pressed in their middles, as a child presses them.
+  steps += Drag(pan.x, pan.y + 0.2, burnerX, burnerY + 0.6);  // the pan onto the burner
+  steps += Tap(egg.x, egg.y + 0.2);                           // crack the egg
+  steps += Drag(egg.x, egg.y + 0.2, burnerX, burnerY + 0.5);  // into the pan
   steps += R"({"do": "dump", "what": "objects"}, )";
   steps += Tap(stove.x + 0.5, stove.y + 0.2) + Tap(stove.x + 0.5, stove.y + 0.2);  // off and on again
-  steps += R"({"do": "wait", "seconds": 3}, {"do": "dump", "what": "room"}, )";
-  steps += PanTo(plate.x) + Drag(burnerX, burnerY + 0.3, plate.x, plate.y + 0.15);  // served
-  steps += R"({"do": "restart"}, )" + Open() + R"(, {"do": "dump", "what": "objects"}, {"do": "dump", "what": "room"})";
-  const Lines lines = Run(steps);
-  const auto dumps = Dumps(lines);
-  ASSERT_EQ(dumps.size(), 2u);
+  steps += R"({"do": "wait", "seconds": 3}, {"do": "dump", "what": "room"})";
+  const Lines cooking = Run(steps);
+  const auto fryingDumps = Dumps(cooking);
+  ASSERT_EQ(fryingDumps.size(), 1u);
 
   // In the pan on the stove, cracked, with the stove burning.
-  const auto& frying = dumps.front();
+  const auto& frying = fryingDumps.front();
   const LiveObject* panNow = ByGuid(frying, pan.guid);
   const LiveObject* eggNow = ByGuid(frying, egg.guid);
   const LiveObject* potNow = ByGuid(frying, pot.guid);
   ASSERT_TRUE(panNow != nullptr && eggNow != nullptr && potNow != nullptr);
+
+  // The egg, pressed in its middle where it lies in the pan, onto the plate (served); then the
+  // game is closed and opened again.
+  steps = Open() + ", " + PanTo(plate.x) + Drag(eggNow->x, eggNow->y + 0.2, plate.x, plate.y + 0.15);
+  steps += R"({"do": "restart"}, )" + Open() + R"(, {"do": "dump", "what": "objects"}, {"do": "dump", "what": "room"})";
+  const Lines lines = Run(steps);
+  const auto dumps = Dumps(lines);
+  ASSERT_EQ(dumps.size(), 1u);
   EXPECT_EQ(potNow->parent, "") << "the pot was taken off the stove";
   EXPECT_EQ(panNow->parent, stove.guid) << "the pan is on the stove";
   EXPECT_EQ(eggNow->parent, pan.guid) << "the egg is in the pan";
-  for (const auto& line : lines) {
+  for (const auto& line : cooking) {
     if (!(*line).HasMember("records")) continue;
     const engine::JsonValue& room = (*line)["records"];
     EXPECT_TRUE(room[stove.guid.c_str()]["isOn"].GetBool()) << "the stove burns";
