@@ -24,6 +24,7 @@
 #include "game/scenes/SceneKeys.h"
 #include "game/scenes/TransitionGate.h"
 #include "game/scenes/UIPopInOut.h"
+#include "game/scenes/WorldReset.h"
 #include "game/scenes/map/MapDayNight.h"
 #include "game/scenes/map/MapRoads.h"
 #include "game/world/SDKManager.h"
@@ -172,10 +173,10 @@ void AddGreenery(Node& world) {
   Node* green = world.CreateChild("Greenery");
   const Greenery trees[] = {
       {"MapTree", {-11.6f, 3.4f}}, {"MapTree", {-5.9f, 4.0f}},  {"MapTree", {-11.4f, -4.9f}}, {"MapTree", {-9.6f, -3.4f}},
-      {"MapTree", {-6.6f, -4.8f}}, {"MapTree", {-2.8f, -5.0f}}, {"MapTree", {2.9f, -5.0f}},   {"MapTree", {6.4f, -4.9f}},
+      {"MapTree", {-10.3f, -2.6f}}, {"MapTree", {-2.8f, -5.0f}}, {"MapTree", {2.9f, -5.0f}},   {"MapTree", {6.4f, -4.9f}},
       {"MapTree", {11.7f, -4.6f}}, {"MapTree", {11.9f, 4.2f}},  {"MapTree", {-3.0f, -2.6f}},  {"MapTree", {3.1f, -2.7f}},
       {"MapBush", {-10.2f, 0.35f}}, {"MapBush", {-5.7f, 0.35f}}, {"MapBush", {5.8f, 0.35f}},  {"MapBush", {11.6f, 0.35f}},
-      {"MapBush", {-1.6f, -4.9f}}, {"MapBush", {1.6f, -4.9f}},  {"MapBush", {9.6f, -2.4f}},   {"MapBush", {-7.6f, -2.4f}},
+      {"MapBush", {-1.6f, -4.9f}}, {"MapBush", {1.6f, -4.9f}},  {"MapBush", {9.6f, -2.4f}},   {"MapBush", {-11.6f, -2.3f}},
   };
   for (const Greenery& g : trees) AddSprite(*green, g.sprite, g.sprite, g.at, kStandingOrder);
 }
@@ -356,7 +357,7 @@ engine::Status BuildSelectMap(engine::Scene& scene) {
       {"BuildingHouse", scene_keys::kGameRoom1, "MapHouse", {-8.0f, 0.5f}, 1.0f, {4.4f, 3.9f}, {-8.0f, 2.4f}},
       {"BuildingSalon", scene_keys::kGameRoom3, "", {0.15f, 0.5f}, 1.0f, {6.6f, 3.2f}, {0.15f, 2.0f}},
       {"BuildingSchool", scene_keys::kGameRoom4, "MapSchool", {8.2f, 0.5f}, 1.0f, {5.2f, 4.3f}, {8.2f, 2.6f}},
-      {"BuildingCafe", "", "MapCafe", {-9.4f, -4.7f}, 0.9f, {2.6f, 2.8f}, {-9.4f, -3.5f}},
+      {"BuildingCafe", "", "MapCafe", {-7.3f, -4.9f}, 0.9f, {2.6f, 2.8f}, {-7.3f, -3.7f}},
   };
   Node* standing = world->CreateChild("Buildings");
   for (const Building& b : buildings) {
@@ -427,7 +428,7 @@ engine::Status BuildSelectMap(engine::Scene& scene) {
   });
   // The world reset is offered here, where no room is open.
   engine::Engine* eng = &scene.GetEngine();
-  engine::Button* reset = AddRoundButton(*root, "ButtonResetWorld", {0.0f, 0.0f}, {100.0f, 100.0f}, "ButtonRoundCoral", [eng] {
+  engine::Button* reset = AddRoundButton(*root, "ButtonResetWorld", {1.0f, 0.0f}, {-100.0f, 100.0f}, "ButtonRoundCoral", [eng] {
     if (TransitionGate* gate = TransitionGate::OpenIn(*eng)) {
       gate->SetSpawnObject(engine::AssetRef{kResetDialog});
       gate->ShowInterstitial(InterstitialType::ResetWorld);
@@ -480,6 +481,7 @@ void RegisterMapComponents(engine::ComponentRegistry& registry) {
   registry.Register<ComingSoon>("ComingSoon");
   registry.Register<ControlDayNight>("ControlDayNight");
   registry.Register<ControlDayNightLightGlobal>("ControlDayNightLightGlobal");
+  registry.Register<ResetWorldCanvas>("ResetWorldCanvas");
 }
 
 }  // namespace select_map
