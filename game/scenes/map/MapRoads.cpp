@@ -125,6 +125,7 @@ void Car_InChoosingMap::StartMoving(MapChoosing_RoadList& list, int roadIndex, b
   }
   node().SetPosition(glm::vec3(list.PointAt(road->point[0]), node().Position().z));
   currentPos = 1;
+  offset = glm::vec2(0.0f);
   ChangeDayNight(night);
   StartLeg();
 }
@@ -167,9 +168,14 @@ void Car_InChoosingMap::CheckDirection() {
 }
 
 void Car_InChoosingMap::StartLeg() {
+  const glm::vec2 lane = offset;
   CheckDirection();
-  const glm::vec3 p = node().Position();
-  node().SetPosition(p + glm::vec3(offset * offsetValue, 0.0f));
+  // Onto the lane of the new direction: from the road line on the first leg, to the corner of the
+  // two lanes at a turn. Going on the same way the car is in its lane already.
+  if (offset != lane) {
+    const glm::vec3 p = node().Position();
+    node().SetPosition(p + glm::vec3(offset * offsetValue, 0.0f));
+  }
   driving_ = true;
 }
 
