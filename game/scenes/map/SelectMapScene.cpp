@@ -4,9 +4,11 @@
 #include <cmath>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Color.h"
+#include "engine/render/ParticleEmitter.h"
 #include "engine/render/SpriteRenderer.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Engine.h"
@@ -306,6 +308,48 @@ std::vector<CarTemplate> CarLooks() {
   return looks;
 }
 
+
+// The Lunar New Year decorations: lantern strings between the street lamps, lit at night, and
+// sparks rising over the park at night. They exist only in the festival season; otherwise the map takes them away.
+EventMapControl* AddFestive(Node& world) {
+  Node* festive = world.CreateChild("Festive");
+  auto* control = festive->AddComponent<EventMapControl>();
+  const float lampHead = 1.3f;
+  for (const auto& [from, to] : {std::pair{-11.0f, -6.0f}, std::pair{6.0f, 11.0f}}) {
+    Node* line = festive->CreateChild("LanternString");
+    engine::SpriteRenderer* cord = AddSprite(*line, "Cord", "MapLanternString", {from, lampHead}, kStandingOrder,
+                                             {(to - from) / 4.0f, 1.0f});
+    cord->GetNode()->SetLocalPosition({from, lampHead, -5.0f});
+    for (int i = 1; i <= 3; ++i) {
+      const float x = from + (to - from) * static_cast<float>(i) / 4.0f;
+      // The cord sags to about 0.35 below its ends in the middle.
+      const float sag = 0.35f * (1.0f - std::pow(2.0f * static_cast<float>(i) / 4.0f - 1.0f, 2.0f));
+      control->nightLightRender.emplace_back(
+          AddLight(*line, "LanternGlow", "MapLanternGlow", {x, lampHead - sag - 0.46f}));
+      // Over the night's shade and unlit: a lantern is a light of its own.
+      engine::SpriteRenderer* lantern =
+          AddSprite(*line, "Lantern", "MapLantern", {x, lampHead - sag}, kLightOrder + 1);
+      lantern->SetUnlit(true);
+    }
+    control->eventObject.emplace_back(line);
+  }
+  // Sky lanterns rising from the fountain's park.
+  Node* sparks = festive->CreateChild("LanternSparks");
+  sparks->SetLocalPosition({0.0f, -3.55f, 0.0f});
+  auto* emitter = sparks->AddComponent<engine::ParticleEmitter>();
+  emitter->SetSprite(engine::AssetRef{"MapFirefly"});
+  emitter->SetRatePerSecond(3.0f);
+  emitter->SetLifetime(3.0f);
+  emitter->SetStartSpeed(0.6f, 0.3f);
+  emitter->SetDirection(90.0f, 50.0f);
+  emitter->SetSizeOverLife(0.8f, 0.2f);
+  emitter->SetColorOverLife(Color{1.0f, 0.8f, 0.5f, 1.0f}, Color{1.0f, 0.5f, 0.4f, 0.0f});
+  emitter->SetSortingOrder(kLightOrder);
+  emitter->SetPlayOnAwake(false);
+  control->particleLatern = engine::Handle<engine::ParticleEmitter>(emitter);
+  return control;
+}
+
 }  // namespace
 
 engine::Status BuildSelectMap(engine::Scene& scene) {
@@ -460,6 +504,7 @@ engine::Status BuildSelectMap(engine::Scene& scene) {
   dayNight->buttonChange = engine::Handle<engine::Button>(change);
   dayNight->nightGroup = std::move(nightGroup);
   dayNight->fountain = engine::Handle<engine::SpriteRenderer>(fountain);
+  dayNight->tetHolidayMap = engine::Handle<EventMapControl>(AddFestive(*world));
 
   auto* clicks = root->AddComponent<SFXInvoke>();
   for (engine::Button* button : root->GetComponentsInChildren<engine::Button>(true)) {
