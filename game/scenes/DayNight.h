@@ -38,7 +38,8 @@ class ControlDayNight : public engine::Component {
  public:
   template <class Self>
   static void Describe(engine::FieldTable<Self>& t) {
-    t.Field("listObjectDay", &ControlDayNight::listObjectDay).Field("listObjectNight", &ControlDayNight::listObjectNight);
+    t.Field("listObjectDay", &ControlDayNight::listObjectDay)
+        .Field("listObjectNight", &ControlDayNight::listObjectNight);
   }
 
   std::vector<engine::Handle<engine::Node>> listObjectDay;

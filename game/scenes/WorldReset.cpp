@@ -15,6 +15,7 @@
 #include "game/scenes/InstanceBgm.h"
 #include "game/scenes/InstanceLoading.h"
 #include "game/scenes/SceneKeys.h"
+#include "game/scenes/TransitionGate.h"
 #include "game/world/GameManager.h"
 #include "game/world/SDKManager.h"
 
@@ -101,6 +102,14 @@ engine::Status ResetWorld(engine::Engine& engine, int neighbourCount) {
   }
   if (!securedSaved) return securedSaved;
   return plainSaved;
+}
+
+bool OpenResetDialog(engine::Engine& engine) {
+  TransitionGate* gate = TransitionGate::OpenIn(engine);
+  if (gate == nullptr) return false;
+  gate->SetSpawnObject(engine::AssetRef{std::string(kResetDialog)});
+  gate->ShowInterstitial(InterstitialType::ResetWorld);
+  return true;
 }
 
 }  // namespace world_reset

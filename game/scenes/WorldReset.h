@@ -35,6 +35,12 @@ inline constexpr std::string_view kEventReset = "house_[ver]_reset";
 // preferences are not open or a store cannot be saved.
 engine::Status ResetWorld(engine::Engine& engine, int neighbourCount = 0);
 
+// The template of the reset dialog.
+inline constexpr std::string_view kResetDialog = "ResetWorldCanvas";
+// Opens the reset dialog over the open scene through the transition gate (type ResetWorld); the
+// player confirms or cancels there. False when there is no gate. Offer it where no room is open.
+bool OpenResetDialog(engine::Engine& engine);
+
 }  // namespace world_reset
 
 // The reset dialog: confirm resets and closes; cancel closes. Only the first close counts; the

@@ -68,9 +68,8 @@ glm::vec2 MapChoosing_RoadList::PointAt(int index) const {
 }
 
 void MapChoosing_RoadList::Forget(const Car_InChoosingMap& gone) {
-  std::erase_if(carList, [&gone](const engine::Handle<Car_InChoosingMap>& c) {
-    return !c.IsValid() || c.Get() == &gone;
-  });
+  std::erase_if(carList,
+                [&gone](const engine::Handle<Car_InChoosingMap>& c) { return !c.IsValid() || c.Get() == &gone; });
 }
 
 // --- Car_InChoosingMap ---

@@ -21,9 +21,9 @@ struct Road {
 
 // What a car looks like and how it drives; the map spawns cars from a list of these.
 struct CarTemplate {
-  std::array<engine::AssetRef, 4> dirSprite;        // up, down, left, right
-  std::array<engine::AssetRef, 4> nightDirSprite;   // headlight beams in the same order
-  engine::AssetRef nightSprite;                     // the lit cabin, shown at night
+  std::array<engine::AssetRef, 4> dirSprite;       // up, down, left, right
+  std::array<engine::AssetRef, 4> nightDirSprite;  // headlight beams in the same order
+  engine::AssetRef nightSprite;                    // the lit cabin, shown at night
   engine::Color dayColor{1.0f, 1.0f, 1.0f, 1.0f};
   engine::Color nightColor{0.6f, 0.6f, 0.8f, 1.0f};
   float speed = 2.0f;

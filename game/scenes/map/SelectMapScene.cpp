@@ -174,23 +174,25 @@ struct Greenery {
 void AddGreenery(Node& world) {
   Node* green = world.CreateChild("Greenery");
   const Greenery trees[] = {
-      {"MapTree", {-11.6f, 3.4f}}, {"MapTree", {-5.9f, 4.0f}},  {"MapTree", {-11.4f, -4.9f}}, {"MapTree", {-9.6f, -3.4f}},
-      {"MapTree", {-10.3f, -2.6f}}, {"MapTree", {-2.8f, -5.0f}}, {"MapTree", {2.9f, -5.0f}},   {"MapTree", {6.4f, -4.9f}},
-      {"MapTree", {11.7f, -4.6f}}, {"MapTree", {11.9f, 4.2f}},  {"MapTree", {-3.0f, -2.6f}},  {"MapTree", {3.1f, -2.7f}},
-      {"MapBush", {-10.2f, 0.35f}}, {"MapBush", {-5.7f, 0.35f}}, {"MapBush", {5.8f, 0.35f}},  {"MapBush", {11.6f, 0.35f}},
-      {"MapBush", {-1.6f, -4.9f}}, {"MapBush", {1.6f, -4.9f}},  {"MapBush", {9.6f, -2.4f}},   {"MapBush", {-11.6f, -2.3f}},
+      {"MapTree", {-11.6f, 3.4f}},  {"MapTree", {-5.9f, 4.0f}},   {"MapTree", {-11.4f, -4.9f}},
+      {"MapTree", {-9.6f, -3.4f}},  {"MapTree", {-10.3f, -2.6f}}, {"MapTree", {-2.8f, -5.0f}},
+      {"MapTree", {2.9f, -5.0f}},   {"MapTree", {6.4f, -4.9f}},   {"MapTree", {11.7f, -4.6f}},
+      {"MapTree", {11.9f, 4.2f}},   {"MapTree", {-3.0f, -2.6f}},  {"MapTree", {3.1f, -2.7f}},
+      {"MapBush", {-10.2f, 0.35f}}, {"MapBush", {-5.7f, 0.35f}},  {"MapBush", {5.8f, 0.35f}},
+      {"MapBush", {11.6f, 0.35f}},  {"MapBush", {-1.6f, -4.9f}},  {"MapBush", {1.6f, -4.9f}},
+      {"MapBush", {9.6f, -2.4f}},   {"MapBush", {-11.6f, -2.3f}},
   };
   for (const Greenery& g : trees) AddSprite(*green, g.sprite, g.sprite, g.at, kStandingOrder);
 }
 
 struct Building {
-  const char* name;      // the button's name: what a finger (and a scenario) taps
+  const char* name;        // the button's name: what a finger (and a scenario) taps
   std::string_view scene;  // the room it opens; empty: no room yet
   const char* sprite;
-  glm::vec2 at;      // bottom centre, world
-  float scale;       // of the sprite
-  glm::vec2 box;     // the touch area, world units, centred over the building
-  glm::vec2 boxAt;   // the touch area's centre
+  glm::vec2 at;     // bottom centre, world
+  float scale;      // of the sprite
+  glm::vec2 box;    // the touch area, world units, centred over the building
+  glm::vec2 boxAt;  // the touch area's centre
 };
 
 // Shown over a building with no room yet.
@@ -264,14 +266,14 @@ Traffic MapTraffic() {
   const float south = -6.0f;
   Traffic t;
   t.points = {
-      {west, kMainStreetY},          // 0 the main street's west end
-      {east, kMainStreetY},          // 1 its east end
-      {-kSideStreetX, kMainStreetY}, // 2 the left crossing
-      {kSideStreetX, kMainStreetY},  // 3 the right crossing
-      {-kSideStreetX, north},        // 4 the left street's north end
-      {-kSideStreetX, south},        // 5 its south end
-      {kSideStreetX, north},         // 6 the right street's north end
-      {kSideStreetX, south},         // 7 its south end
+      {west, kMainStreetY},           // 0 the main street's west end
+      {east, kMainStreetY},           // 1 its east end
+      {-kSideStreetX, kMainStreetY},  // 2 the left crossing
+      {kSideStreetX, kMainStreetY},   // 3 the right crossing
+      {-kSideStreetX, north},         // 4 the left street's north end
+      {-kSideStreetX, south},         // 5 its south end
+      {kSideStreetX, north},          // 6 the right street's north end
+      {kSideStreetX, south},          // 7 its south end
   };
   t.roads = {{0, 1}, {1, 0}, {4, 2, 1}, {7, 3, 0}, {0, 2, 5}, {6, 3, 7}, {5, 2, 4}, {1, 3, 6}};
   return t;
@@ -308,7 +310,6 @@ std::vector<CarTemplate> CarLooks() {
   return looks;
 }
 
-
 // The Lunar New Year decorations: lantern strings between the street lamps, lit at night, and
 // sparks rising over the park at night. They exist only in the festival season; otherwise the map takes them away.
 EventMapControl* AddFestive(Node& world) {
@@ -317,8 +318,8 @@ EventMapControl* AddFestive(Node& world) {
   const float lampHead = 1.3f;
   for (const auto& [from, to] : {std::pair{-11.0f, -6.0f}, std::pair{6.0f, 11.0f}}) {
     Node* line = festive->CreateChild("LanternString");
-    engine::SpriteRenderer* cord = AddSprite(*line, "Cord", "MapLanternString", {from, lampHead}, kStandingOrder,
-                                             {(to - from) / 4.0f, 1.0f});
+    engine::SpriteRenderer* cord =
+        AddSprite(*line, "Cord", "MapLanternString", {from, lampHead}, kStandingOrder, {(to - from) / 4.0f, 1.0f});
     cord->GetNode()->SetLocalPosition({from, lampHead, -5.0f});
     for (int i = 1; i <= 3; ++i) {
       const float x = from + (to - from) * static_cast<float>(i) / 4.0f;
@@ -327,8 +328,7 @@ EventMapControl* AddFestive(Node& world) {
       control->nightLightRender.emplace_back(
           AddLight(*line, "LanternGlow", "MapLanternGlow", {x, lampHead - sag - 0.46f}));
       // Over the night's shade and unlit: a lantern is a light of its own.
-      engine::SpriteRenderer* lantern =
-          AddSprite(*line, "Lantern", "MapLantern", {x, lampHead - sag}, kLightOrder + 1);
+      engine::SpriteRenderer* lantern = AddSprite(*line, "Lantern", "MapLantern", {x, lampHead - sag}, kLightOrder + 1);
       lantern->SetUnlit(true);
     }
     control->eventObject.emplace_back(line);
@@ -379,7 +379,7 @@ engine::Status BuildSelectMap(engine::Scene& scene) {
   engine::SpriteRenderer* fountain = AddLight(*lights, "FountainLit", "MapFountain-Lit", fountainAt);
 
   // Street lamps on the pavements, with their glow.
-  const glm::vec2 lamps[] = {{-11.0f, 0.1f}, {-6.0f, 0.1f},  {6.0f, 0.1f},   {11.0f, 0.1f},
+  const glm::vec2 lamps[] = {{-11.0f, 0.1f}, {-6.0f, 0.1f},  {6.0f, 0.1f},  {11.0f, 0.1f},
                              {-5.9f, -3.9f}, {-3.3f, -4.1f}, {3.3f, -4.1f}, {5.9f, -3.9f}};
   for (const glm::vec2& at : lamps) {
     AddSprite(*world, "Lamp", "MapLamp", at, kStandingOrder);
@@ -387,7 +387,7 @@ engine::Status BuildSelectMap(engine::Scene& scene) {
   }
   // Fireflies over the park, only at night.
   Node* fireflies = world->CreateChild("Fireflies");
-  const glm::vec2 sparks[] = {{-2.0f, -3.0f}, {1.7f, -2.4f}, {2.6f, -4.0f}, {-2.9f, -4.2f}, {0.6f, -4.8f},
+  const glm::vec2 sparks[] = {{-2.0f, -3.0f}, {1.7f, -2.4f},  {2.6f, -4.0f}, {-2.9f, -4.2f}, {0.6f, -4.8f},
                               {-9.0f, -4.3f}, {10.2f, -3.6f}, {-7.0f, 2.6f}, {7.4f, -3.1f}};
   for (const glm::vec2& at : sparks) {
     engine::SpriteRenderer* spark = AddSprite(*fireflies, "Firefly", "MapFirefly", at, kLightOrder);
@@ -472,12 +472,8 @@ engine::Status BuildSelectMap(engine::Scene& scene) {
   });
   // The world reset is offered here, where no room is open.
   engine::Engine* eng = &scene.GetEngine();
-  engine::Button* reset = AddRoundButton(*root, "ButtonResetWorld", {1.0f, 0.0f}, {-100.0f, 100.0f}, "ButtonRoundCoral", [eng] {
-    if (TransitionGate* gate = TransitionGate::OpenIn(*eng)) {
-      gate->SetSpawnObject(engine::AssetRef{kResetDialog});
-      gate->ShowInterstitial(InterstitialType::ResetWorld);
-    }
-  });
+  engine::Button* reset = AddRoundButton(*root, "ButtonResetWorld", {1.0f, 0.0f}, {-100.0f, 100.0f}, "ButtonRoundCoral",
+                                         [eng] { world_reset::OpenResetDialog(*eng); });
   Node* resetIcon = AddUiElement(reset->node(), "Icon", {0.5f, 0.5f}, {0.0f, 4.0f}, {62.0f, 62.0f});
   auto* resetImage = resetIcon->AddComponent<engine::UiImage>();
   resetImage->SetSprite(engine::AssetRef{"IconReset"});
@@ -486,10 +482,10 @@ engine::Status BuildSelectMap(engine::Scene& scene) {
 
   auto* dayNight = root->AddComponent<MapDayNight>();
   engine::Handle<MapDayNight> dayNightHandle(dayNight);
-  engine::Button* change = AddRoundButton(*root, "ButtonDayNight", {1.0f, 1.0f}, {-100.0f, -100.0f}, "ButtonRound",
-                                          [dayNightHandle] {
-                                            if (MapDayNight* d = dayNightHandle.Get()) d->ToDay();
-                                          });
+  engine::Button* change =
+      AddRoundButton(*root, "ButtonDayNight", {1.0f, 1.0f}, {-100.0f, -100.0f}, "ButtonRound", [dayNightHandle] {
+        if (MapDayNight* d = dayNightHandle.Get()) d->ToDay();
+      });
   Node* dial = AddUiElement(change->node(), "Dial", {0.5f, 0.5f}, {0.0f, 4.0f}, {84.0f, 84.0f});
   auto* dialImage = dial->AddComponent<engine::UiImage>();
   dialImage->SetSprite(engine::AssetRef{"DayNightDial"});

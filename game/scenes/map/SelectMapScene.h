@@ -62,8 +62,6 @@ namespace select_map {
 // The edges of the map picture, world x.
 inline constexpr float kMinPosX = -12.5f;
 inline constexpr float kMaxPosX = 12.5f;
-// The template of the world-reset dialog that the map's reset button opens through the gate.
-inline constexpr const char* kResetDialog = "ResetWorldCanvas";
 
 // Builds "SelectMap": the neighbourhood from above with its streets, traffic, buildings, fountain,
 // day and night, and its interface.

@@ -22,7 +22,8 @@ TEST(SelectMap, EachBuildingOpensItsRoom) {
     const char* building;
     const char* room;
   };
-  const Case cases[] = {{"BuildingHouse", "GameRoom1"}, {"BuildingSalon", "GameRoom3"}, {"BuildingSchool", "GameRoom4"}};
+  const Case cases[] = {
+      {"BuildingHouse", "GameRoom1"}, {"BuildingSalon", "GameRoom3"}, {"BuildingSchool", "GameRoom4"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.building);
     testsupport::TempDir data;

@@ -18,8 +18,8 @@ namespace {
 // --- the cars ---
 
 struct Leg {
-  int direction;    // Car_InChoosingMap::kUp..kRight
-  glm::vec2 target; // where the leg drives: waypoint + lane offset
+  int direction;     // Car_InChoosingMap::kUp..kRight
+  glm::vec2 target;  // where the leg drives: waypoint + lane offset
 };
 
 // A road list with the given waypoints as one road, and one car started on it.
@@ -86,7 +86,10 @@ TEST(MapCars, KeepToTheRightTurnTheirSpriteAndLeaveAtTheEnd) {
       {"down keeps to the left", {{0, 8}, {0, 0}}, {{C::kDown, {-0.4f, 0.0f}}}, 2.0},
       // At a turn the car steps onto the corner of the two lanes.
       {"a right turn", {{0, 0}, {8, 0}, {8, -8}}, {{C::kRight, {8.0f, -0.4f}}, {C::kDown, {7.6f, -8.0f}}}, 3.9},
-      {"straight on through a waypoint", {{0, 0}, {4, 0}, {8, 0}}, {{C::kRight, {4.0f, -0.4f}}, {C::kRight, {8.0f, -0.4f}}}, 2.0},
+      {"straight on through a waypoint",
+       {{0, 0}, {4, 0}, {8, 0}},
+       {{C::kRight, {4.0f, -0.4f}}, {C::kRight, {8.0f, -0.4f}}},
+       2.0},
       // Less than a unit on both axes to the next waypoint: the sprite and the lane stay.
       {"a nudge keeps the lane",
        {{0, 0}, {8, 0}, {8.5f, 0.5f}},

@@ -80,7 +80,7 @@ void FillTheWorld(FlowGame& game) {
   plain.SetString("Character5", "GameRoom1");  // a roster character standing in the house
   plain.SetString("CharacterGUID5", "5a1b");
   plain.SetString("SavedSkin_Character_5_Slot_0", "Hair3");  // its look
-  plain.SetString("Character46", "GameRoom3");  // an id of a many-slot roster
+  plain.SetString("Character46", "GameRoom3");               // an id of a many-slot roster
   plain.SetString("CharacterGUID46", "46c");
   plain.SetString("SavedSkin_Character_104_Slot_0", "Shirt2");  // a restyled neighbour
   plain.SetString("SavedSkin_Character_104_Slot_14", "Hat1");
