@@ -26,9 +26,10 @@ glm::vec2 MoveTowards(glm::vec2 from, glm::vec2 to, float step) {
 void MapChoosing_RoadList::Start() {
   currentRoadsIndex = 0;
   for (int i = 0; i < 3; ++i) SpawnCar();
-  // The repeating spawn begins at once (the first frame) and then every timePerCarSpawn seconds.
+  // Then one more every timePerCarSpawn seconds. The first of them waits one interval too: one
+  // started at once would often take the road of a car just started and drive inside it.
   started_ = true;
-  untilSpawn_ = 0.0;
+  untilSpawn_ = timePerCarSpawn;
   const int roadCount = static_cast<int>(roads.size());
   currentRoadsIndex = engine::Random::Range(0, 5 * roadCount);
 }

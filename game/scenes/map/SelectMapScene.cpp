@@ -222,7 +222,8 @@ Node* AddSoonSign(Node& parent) {
 Node* AddBadge(Node& parent) {
   Node* badge = parent.CreateChild("BadgeNew");
   RectTransform& rect = RectTransform::Ensure(*badge);
-  rect.PlaceAt({1.0f, 1.0f}, {-30.0f, -30.0f}, {84.0f, 84.0f});
+  // At the building's top left: its top right runs under the day/night button.
+  rect.PlaceAt({0.0f, 1.0f}, {30.0f, -30.0f}, {84.0f, 84.0f});
   rect.SetPivot({0.5f, 0.5f});
   auto* image = badge->AddComponent<engine::UiImage>();
   image->SetSprite(engine::AssetRef{"Badge"});

@@ -139,14 +139,13 @@ TEST(MapCars, TheMapStartsThreeCarsOnTheFirstRoadsAndKeepsThemComing) {
   list->roads = {Road{{0, 1}}, Road{{1, 0}}};
   list->car = {CarTemplate{}};
   list->timePerCarSpawn = 1.0f;
-  fx.engine.Frame();  // Start: three cars on roads 0, 1, 0; then at once one more
-  ASSERT_GE(list->carList.size(), 3u);
+  fx.engine.Frame();  // Start: three cars on roads 0, 1, 0
+  ASSERT_EQ(list->carList.size(), 3u) << "the next one waits an interval, not to drive inside one of these";
   EXPECT_EQ(list->carList[0]->currentRoads, 0);
   EXPECT_EQ(list->carList[1]->currentRoads, 1);
   EXPECT_EQ(list->carList[2]->currentRoads, 0);
-  EXPECT_EQ(list->carList.size(), 4u);
   for (int i = 0; i < 60 * 3 + 30; ++i) fx.engine.Frame();
-  EXPECT_EQ(list->carList.size(), 7u) << "one more each second";
+  EXPECT_EQ(list->carList.size(), 6u) << "one more each second";
 }
 
 TEST(MapCars, ARoadOfOneWaypointLeadsNowhere) {
