@@ -276,7 +276,9 @@ Traffic MapTraffic() {
       {kSideStreetX, north},          // 6 the right street's north end
       {kSideStreetX, south},          // 7 its south end
   };
-  t.roads = {{0, 1}, {1, 0}, {4, 2, 1}, {7, 3, 0}, {0, 2, 5}, {6, 3, 7}, {5, 2, 4}, {1, 3, 6}};
+  // The three cars the map opens with take the first three roads: none of them turns into
+  // another's lane.
+  t.roads = {{0, 1}, {1, 0}, {6, 3, 7}, {5, 2, 4}, {4, 2, 1}, {7, 3, 0}, {0, 2, 5}, {1, 3, 6}};
   return t;
 }
 
