@@ -162,6 +162,28 @@ TEST(WorldReset, ARoomOpenWhileTheWorldIsResetWritesNothingOld) {
   EXPECT_TRUE(SamePlaces(Stored(again, 1), Seed(again.Eng(), 1)));
 }
 
+TEST(WorldReset, ClearsWhereEveryNeighbourStandsHoweverManyThereAre) {
+  struct Case {
+    int neighbourCount;
+    int lastCleared;  // the highest neighbour id whose placement goes
+  };
+  // At least 100..120; more neighbours, more ids.
+  const Case cases[] = {{0, 120}, {21, 120}, {30, 129}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << c.neighbourCount << " neighbours");
+    testsupport::TempDir data;
+    FlowGame game(data.Path(), "SelectMap");
+    engine::PlainStore& plain = game.Play().Plain();
+    for (int id : {99, 100, c.lastCleared, c.lastCleared + 1})
+      plain.SetString("Character" + std::to_string(id), "GameRoom1");
+    ASSERT_TRUE(world_reset::ResetWorld(game.Eng(), c.neighbourCount));
+    EXPECT_FALSE(plain.HasKey("Character99"));
+    EXPECT_FALSE(plain.HasKey("Character100"));
+    EXPECT_FALSE(plain.HasKey("Character" + std::to_string(c.lastCleared)));
+    EXPECT_TRUE(plain.HasKey("Character" + std::to_string(c.lastCleared + 1)));
+  }
+}
+
 TEST(WorldReset, TheDialogOnTheMapResetsOnConfirmAndCancelChangesNothing) {
   for (bool confirm : {false, true}) {
     SCOPED_TRACE(confirm ? "confirm" : "cancel");
