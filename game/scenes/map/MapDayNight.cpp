@@ -103,6 +103,8 @@ void MapDayNight::SetNightGroup(bool active) {
 }
 
 void MapDayNight::QuickChangeDayNight(bool night) {
+  // A fade cut short by a quick change would otherwise leave the button unclickable for good.
+  if (fading_) SetButtonClickable(true);
   fading_ = false;
   RaiseAndStore(night);
   if (night) {
