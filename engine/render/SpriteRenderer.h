@@ -23,7 +23,8 @@ class SpriteRenderer : public Component, public Renderable {
         .Field("flipY", &SpriteRenderer::flipY_)
         .Field("sortingLayerName", &SpriteRenderer::sortingLayerName_)
         .Field("sortingOrder", &SpriteRenderer::sortingOrder_)
-        .Field("maskInteraction", &SpriteRenderer::maskInteraction_);
+        .Field("maskInteraction", &SpriteRenderer::maskInteraction_)
+        .Field("unlit", &SpriteRenderer::unlit_);
   }
 
   const AssetRef& Sprite() const { return sprite_; }
@@ -40,6 +41,10 @@ class SpriteRenderer : public Component, public Renderable {
   void SetSortingOrder(std::int32_t order) { sortingOrder_ = order; }
   SpriteMaskInteraction MaskInteraction() const { return maskInteraction_; }
   void SetMaskInteraction(SpriteMaskInteraction interaction) { maskInteraction_ = interaction; }
+  /// Drawn as authored whatever the global light: things that give light themselves (a lit lamp,
+  /// a window glowing at night). Default false.
+  bool Unlit() const { return unlit_; }
+  void SetUnlit(bool unlit) { unlit_ = unlit; }
 
   void CollectDrawItems(RenderContext& context, std::vector<DrawItem>& out) const override;
 
@@ -51,6 +56,7 @@ class SpriteRenderer : public Component, public Renderable {
   std::string sortingLayerName_ = "Default";
   std::int32_t sortingOrder_ = 0;
   SpriteMaskInteraction maskInteraction_ = SpriteMaskInteraction::None;
+  bool unlit_ = false;
 };
 
 }  // namespace engine

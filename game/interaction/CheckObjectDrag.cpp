@@ -11,6 +11,7 @@
 #include "engine/scene/Scene.h"
 #include "game/interaction/DragAndDrop2D.h"
 #include "game/interaction/PrimaryPointer.h"
+#include "game/world/CameraBounds.h"
 #include "game/world/FixedLogLines.h"
 #include "game/world/ObjectBase.h"
 
@@ -62,25 +63,24 @@ engine::Camera* CheckObjectDrag::RoomCamera() {
 bool CheckObjectDrag::Measure() {
   engine::Camera* camera = RoomCamera();
   if (camera == nullptr) return false;
-  const float leftEdge = camera->ViewportEdgeWorldX(0.0f);
-  const float halfWidth = camera->node().Position().x - leftEdge;
-  borderThresholdLR = halfWidth - 1.0f;
-  minXMoveCam = minPosX + halfWidth;
-  maxXMoveCam = maxPosX - halfWidth;
-  engine::LogLine() << FixedLog::kTopLeftWorld << halfWidth;
-  engine::LogLine() << FixedLog::kTopLeftWorld1 << leftEdge;
+  const CameraBounds bounds = CameraBounds::Measure(*camera, minPosX, maxPosX);
+  borderThresholdLR = bounds.borderThresholdLR;
+  minXMoveCam = bounds.minXMoveCam;
+  maxXMoveCam = bounds.maxXMoveCam;
   measured_ = true;
   measuredScreen_ = camera->ScreenSize();
   FixedPosCamera();
   return true;
 }
 
+CameraBounds CheckObjectDrag::Bounds() const { return {borderThresholdLR, minXMoveCam, maxXMoveCam}; }
+
 void CheckObjectDrag::FixedPosCamera() {
   if (!measured_ && !Measure()) return;
   engine::Camera* camera = RoomCamera();
   if (camera == nullptr) return;
   glm::vec3 p = camera->node().Position();
-  p.x = std::min(std::max(p.x, minXMoveCam), maxXMoveCam);
+  p.x = Bounds().Clamp(p.x);
   camera->node().SetPosition(p);
 }
 
@@ -166,11 +166,7 @@ void CheckObjectDrag::MoveCamera(engine::Input& input, const glm::vec3& pointer)
     p.x += touchStart.x - pointer.x;
   } else if (p.x >= minXMoveCam && p.x <= maxXMoveCam) {
     const float step = cameraSpeed * node().GetScene()->GetEngine().GetTime().deltaTime;
-    if (pointer.x < p.x - borderThresholdLR) {
-      p.x -= step;
-    } else if (pointer.x > p.x + borderThresholdLR) {
-      p.x += step;
-    }
+    p.x += step * static_cast<float>(CameraBounds::EdgeDirection(pointer.x, p.x, borderThresholdLR));
   }
   camera->node().SetPosition(p);
   FixedPosCamera();

@@ -9,6 +9,7 @@
 #include "engine/render/Camera.h"
 #include "engine/scene/Component.h"
 #include "engine/scene/ComponentRegistry.h"
+#include "game/world/CameraBounds.h"
 
 namespace engine {
 class Collider2D;
@@ -55,6 +56,8 @@ class CheckObjectDrag : public engine::Component {
   // Clamps the camera's x to the room, keeping y and z. A room narrower than the view keeps the
   // camera at maxXMoveCam.
   void FixedPosCamera();
+  // The bounds as measured last (the shared camera rule).
+  CameraBounds Bounds() const;
 
   // How far a span of world x (an object's feet, smallest first) must move to lie within the
   // room's edges, minPosX to maxPosX; 0 when it does. A span wider than the room goes to the left

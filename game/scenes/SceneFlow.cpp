@@ -37,6 +37,8 @@
 #include "game/scenes/TransitionGate.h"
 #include "game/scenes/UIPopInOut.h"
 #include "game/scenes/VolumeUI.h"
+#include "game/scenes/WorldReset.h"
+#include "game/scenes/map/SelectMapScene.h"
 #include "game/world/SDKManager.h"
 #include "game/world/WorldLinks.h"
 
@@ -117,22 +119,6 @@ engine::Button* AddRoundButton(Node& parent, const std::string& name, glm::vec2 
   if (onClick) button->AddClickListener(std::move(onClick)).Release();
   auto* pop = node->AddComponent<UIPopInOut>();
   pop->delay = popDelay;
-  return button;
-}
-
-// A wide button with a word on it: the map's buildings and the placeholders' answers.
-engine::Button* AddPanelButton(Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                               glm::vec2 size, const std::string& word, const Color& color,
-                               std::function<void()> onClick) {
-  Node* node = AddElement(parent, name, anchor, position, size);
-  engine::UiImage* panel = AddImage(*node, "Panel", color, engine::UiImageType::Sliced);
-  panel->SetBorder({24.0f, 24.0f}, {24.0f, 24.0f});
-  Node* label = node->CreateChild("Label");
-  RectTransform::Ensure(*label).StretchToParent({12.0f, 12.0f}, {12.0f, 12.0f});
-  AddText(*label, word, 44.0f, kInk);
-  auto* button = node->AddComponent<engine::Button>();
-  if (onClick) button->AddClickListener(std::move(onClick)).Release();
-  node->AddComponent<UIPopInOut>();
   return button;
 }
 
@@ -264,49 +250,6 @@ engine::Status BuildHome(engine::Scene& scene) {
   }
   // The notes go on top of everything else.
   salvageNote->SetSiblingIndex(static_cast<int>(root->ChildCount()) - 1);
-  ClickAll(*root);
-  return {};
-}
-
-// --- the map (the buildings as buttons until the map itself is drawn) ---
-
-engine::Status BuildSelectMap(engine::Scene& scene) {
-  Node* root = AddCanvasRoot(scene);
-  LoadSceneButton* loader = AddLoader(*root);
-  engine::Handle<LoadSceneButton> load(loader);
-  Node* bg = AddFullScreen(*root, "Background");
-  AddImage(*bg, "", Color{0.804f, 0.922f, 0.851f, 1.0f});
-  Node* title = AddElement(*root, "Title", {0.5f, 1.0f}, {0.0f, -90.0f}, {800.0f, 110.0f});
-  AddText(*title, "Where shall we go?", 64.0f, kInk);
-
-  struct Building {
-    const char* name;
-    std::string_view scene;
-    const char* word;
-    Color color;
-    float x;
-  };
-  const Building buildings[] = {
-      {"BuildingHouse", scene_keys::kGameRoom1, "House", kSun, -400.0f},
-      {"BuildingSalon", scene_keys::kGameRoom3, "Salon", kPlumLight, 0.0f},
-      {"BuildingStadium", scene_keys::kGameRoom4, "Stadium", kSky, 400.0f},
-  };
-  for (const Building& b : buildings) {
-    engine::Button* button =
-        AddPanelButton(*root, b.name, {0.5f, 0.5f}, {b.x, -30.0f}, {340.0f, 260.0f}, b.word, b.color, {});
-    auto* trigger = button->node().AddComponent<LoadSceneTrigger>();
-    trigger->sceneName = std::string(b.scene);
-    trigger->timeWait = 0.3f;
-    trigger->interstitialType = static_cast<std::int32_t>(InterstitialType::OpenHouse);
-    if (b.scene != scene_keys::kGameRoom1) {
-      Node* badge = AddElement(button->node(), "BadgeNew", {1.0f, 1.0f}, {-20.0f, -20.0f}, {72.0f, 72.0f});
-      AddImage(*badge, "Badge", kWhite)->SetRaycastTarget(false);
-      trigger->objNew = engine::Handle<Node>(badge);
-    }
-  }
-  AddRoundButton(*root, "ButtonBack", {0.0f, 1.0f}, {100.0f, -100.0f}, kRoundButton, "ButtonBack", "", [load] {
-    if (LoadSceneButton* l = load.Get()) l->LoadScene(std::string(scene_keys::kHome));
-  });
   ClickAll(*root);
   return {};
 }
@@ -521,18 +464,21 @@ void RegisterSceneComponents(engine::ComponentRegistry& registry) {
   registry.Register<ControlUI>("ControlUI");
   registry.Register<HomeScene>("HomeScene");
   RegisterServiceScreenComponents(registry);
+  select_map::RegisterMapComponents(registry);
 }
 
 void InstallSceneFlow(engine::Engine& eng) {
   engine::SceneManager& scenes = eng.Scenes();
   scenes.RegisterBuilder(std::string(scene_keys::kHome), BuildHome);
-  scenes.RegisterBuilder(std::string(scene_keys::kSelectMap), BuildSelectMap);
+  scenes.RegisterBuilder(std::string(scene_keys::kSelectMap), select_map::BuildSelectMap);
   scenes.RegisterBuilder(std::string(scene_keys::kCustomize), BuildCustomize);
   scenes.RegisterBuilder(std::string(scene_keys::kLoadingScene), BuildLoadingScene);
   BuildRunLong(eng);
   InstallServiceScreens(eng);
 
   engine::Engine* engine = &eng;
+  // The parents' corner opens the same confirmation the map offers.
+  ParentsCornerActions::Of(eng).SetWorldReset([engine] { (void)world_reset::OpenResetDialog(*engine); });
   WorldLinks& links = WorldLinks::Of(eng);
   links.loadDone = [engine] {
     if (InstanceLoading* loading = InstanceLoading::OpenIn(*engine)) loading->LoadDone();

@@ -225,4 +225,19 @@ loop "C5:2 A4:1 G4:1  F4:2 G4:2  A4:1 C5:1 D5:1 C5:1  A4:3 -:1 \
       C5:2 D5:1 C5:1  A4:2 G4:2  F4:1 G4:1 A4:1 C5:1  F4:3 -:1" \
      "F3,A3,C4 D3,F3,A3 A#3,D4,F4 C4,E4,G4 F3,A3,C4 D3,F3,A3 A#3,D4,F4 C4,E4,G4 F3,A3,C4 D3,F3,A3 A#3,D4,F4 F3,A3,C4" 0.714 music-rooms
 
+# ambience-day: a light breeze with a few bird chirps; 6 s, faded at both ends so it loops softly.
+sx -n -r $rate -c 1 "$tmp/w.wav" synth 6.0 pinknoise highpass 200 lowpass 1400 tremolo 0.3 40 fade q 0.5 6.0 0.5 vol 0.25
+sx -n -r $rate -c 1 "$tmp/c1.wav" synth 0.09 sine 2600-3400 fade q 0.005 0.09 0.04 vol 0.5
+sx -n -r $rate -c 1 "$tmp/c2.wav" synth 0.12 sine 3200-2400 fade q 0.005 0.12 0.05 vol 0.4
+sx -n -r $rate -c 1 "$tmp/s.wav" synth 0.6 sine 0 vol 0
+sx "$tmp/s.wav" "$tmp/c1.wav" "$tmp/c2.wav" "$tmp/s.wav" "$tmp/s.wav" "$tmp/c1.wav" "$tmp/s.wav" "$tmp/c2.wav" "$tmp/c1.wav" "$tmp/s.wav" "$tmp/s.wav" "$tmp/s.wav" "$tmp/b.wav"
+sx -m "$tmp/w.wav" "$tmp/b.wav" "$tmp/a.wav" trim 0 6.0
+finish "$tmp/a.wav" ambience-day "gain -10"
+
+# ambience-night: crickets (fast pulsing high tones) over a low, still breeze; 6 s, loops softly.
+sx -n -r $rate -c 1 "$tmp/w.wav" synth 6.0 brownnoise lowpass 500 fade q 0.5 6.0 0.5 vol 0.3
+sx -n -r $rate -c 1 "$tmp/k.wav" synth 6.0 sine 4400 tremolo 32 100 tremolo 0.7 90 fade q 0.5 6.0 0.5 vol 0.12
+sx -m "$tmp/w.wav" "$tmp/k.wav" "$tmp/a.wav"
+finish "$tmp/a.wav" ambience-night "gain -12"
+
 ls -l "$out"/*.ogg

@@ -278,7 +278,6 @@ TEST(ServiceScreensTest, TheParentsCornerIsBehindTheCheck) {
   ASSERT_TRUE(Hold(game, "Dots", 3.1));
   game.Run(0.1);
   ASSERT_NE(game.Eng().ActiveScene()->Find("ParentsCorner"), nullptr);
-  EXPECT_EQ(FindTapTarget(ListInterface(game.Eng()), "ButtonResetWorld"), std::nullopt);  // no reset plugged in
   // Sound off is stored; the event log goes with its file.
   ASSERT_TRUE(game.Tap("ButtonSound"));
   EXPECT_EQ(game.Play().Plain().GetInt("Sound", 1), 0);
@@ -291,6 +290,27 @@ TEST(ServiceScreensTest, TheParentsCornerIsBehindTheCheck) {
   ASSERT_TRUE(game.Tap("ButtonClose"));
   game.Run(0.1);
   EXPECT_EQ(game.Eng().ActiveScene()->Find("ParentsCorner"), nullptr);
+}
+
+// The corner offers the map's reset with the same confirmation: a grown-up tapping it by mistake
+// can still cancel, and a confirm resets from the title.
+TEST(ServiceScreensTest, TheCornersWorldResetAsksFirstAndThenResets) {
+  for (const bool confirm : {false, true}) {
+    SCOPED_TRACE(confirm ? "confirm" : "cancel");
+    testsupport::TempDir dir;
+    FlowGame game(dir.Path());
+    game.Play().Plain().SetString("SceneStay", "GameRoom1");
+    ParentsCorner::Open(game.Eng());
+    game.Run(0.1);
+    ASSERT_TRUE(game.Tap("ButtonResetWorld"));
+    game.Run(0.5);
+    EXPECT_EQ(game.Eng().ActiveScene()->FindByName("ParentsCorner"), nullptr);
+    ASSERT_TRUE(game.Tap(confirm ? "ButtonResetConfirm" : "ButtonResetCancel"));
+    game.Run(1.0);
+    EXPECT_EQ(game.Play().Plain().HasKey("SceneStay"), !confirm);
+    EXPECT_EQ(game.Eng().ActiveScene()->FindByName("ResetWorldCanvas"), nullptr);
+    EXPECT_EQ(game.Scene(), "Home");
+  }
 }
 
 TEST(ServiceScreensTest, AWorldResetPluggedInIsOffered) {

@@ -156,7 +156,7 @@ TEST(TransitionGate, AMapTouchDuringAChangeIsIgnoredAndANewBadgeGoesAway) {
   }
   FlowGame again(data.Path(), "SelectMap");
   EXPECT_FALSE(again.Eng().ActiveScene()->FindByName("BuildingSalon")->FindInDescendants("BadgeNew")->ActiveSelf());
-  EXPECT_TRUE(again.Eng().ActiveScene()->FindByName("BuildingStadium")->FindInDescendants("BadgeNew")->ActiveSelf());
+  EXPECT_TRUE(again.Eng().ActiveScene()->FindByName("BuildingSchool")->FindInDescendants("BadgeNew")->ActiveSelf());
 }
 
 TEST(TransitionGate, ABuildingThatOpensNothingLeavesTheMapUsable) {
