@@ -9,7 +9,9 @@
 #include "engine/save/SecureStore.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "game/creator/RosterKeys.h"
+#include "game/interaction/DragAndDrop2D.h"
 #include "game/world/GameManager.h"
 #include "game/world/ObjectBase.h"
 #include "game/world/ObjectID.h"
@@ -100,11 +102,29 @@ bool ClearData(engine::Engine& engine, std::int32_t idCharacter) {
 
   GameManager* open = GameManager::OpenIn(engine);
   if (open != nullptr && open->saveDataKey == room) {
-    // The room is open: its live objects go with their records.
+    // The room is open: its live objects go with their records, and what they held that stays
+    // drops into the room first (it would go with its holder otherwise).
     const std::vector<std::string> removed = RemoveDeleted(open->dictObjectData, guid);
-    for (const std::string& gone : removed) {
-      const auto live = open->dictAllObject.find(gone);
-      if (live != open->dictAllObject.end() && live->second.IsValid()) engine::Destroy(&live->second->node());
+    const auto isRemoved = [&](const std::string& g) {
+      return std::find(removed.begin(), removed.end(), g) != removed.end();
+    };
+    std::vector<ObjectBase*> live;
+    for (const auto& root : engine.ActiveScene()->Roots()) {
+      for (ObjectBase* object : root->GetComponentsInChildren<ObjectBase>(true)) {
+        if (isRemoved(object->GuidObject())) live.push_back(object);
+      }
+    }
+    for (ObjectBase* object : live) {
+      for (ObjectBase* inside : object->ObjectsDirectlyInside()) {
+        if (inside != nullptr && !isRemoved(inside->GuidObject())) {
+          inside->node().SetParent(nullptr);
+          if (inside->dragAndDrop != nullptr) inside->dragAndDrop->FreeDrop();
+        }
+      }
+    }
+    for (ObjectBase* object : live) {
+      open->dictAllObject.erase(object->GuidObject());
+      if (object->IsCharacter()) engine::Destroy(&object->node());
     }
     open->SaveData();
   } else if (!room.empty()) {

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "engine/assets/AssetManager.h"
 #include "engine/core/Log.h"
 #include "engine/core/Random.h"
 #include "engine/render/Camera.h"
@@ -14,6 +15,7 @@
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSingleton.h"
 #include "engine/scene/Template.h"
+#include "engine/ui/RectMask.h"
 #include "engine/ui/RectTransform.h"
 #include "game/characters/CharacterObject.h"
 #include "game/creator/CreatorWidgets.h"
@@ -85,20 +87,23 @@ ContactButton* ContactControl_View::MakeEntry(engine::Node& parent, std::int32_t
   engine::Node* entry = parent.CreateChild("Contact" + std::to_string(characterId));
   engine::RectTransform::Ensure(*entry).SetPivot({0.5f, 0.5f});
   AddPanel(*entry, kCream);
-  engine::Node* face = AddFill(*entry, "Face", {6.0f, 6.0f});
+  engine::Node* face = AddFill(*entry, "Face", {8.0f, 8.0f});
+  face->AddComponent<engine::RectMask>();
   auto* button = entry->AddComponent<ContactButton>();
   if (engine::Scene* scene = node().GetScene()) {
     auto made = scene->GetEngine().Scenes().InstantiateNow(kFigureTemplate, *scene, face);
     if (made.ok()) {
-      // The head and shoulders fill the entry.
+      // The head and shoulders fill the entry; the rest is cut off.
       engine::RectTransform& rect = engine::RectTransform::Ensure(**made);
-      rect.PlaceAt({0.5f, 0.0f}, {0.0f, -150.0f}, {200.0f, 330.0f});
+      rect.SetAnchors({0.5f, 0.0f}, {0.5f, 0.0f});
       rect.SetPivot({0.5f, 0.0f});
+      rect.SetSizeDelta({200.0f, 330.0f});
+      rect.SetAnchoredPosition({0.0f, -100.0f});
       (*made)->SetLocalScale(glm::vec3(0.62f));
       button->character = engine::Handle<CharacterBase>((*made)->GetComponent<CharacterBase>());
     }
   }
-  engine::Node* mark = AddBox(*entry, "Here", {1.0f, 0.0f}, {-26.0f, 26.0f}, {48.0f, 48.0f});
+  engine::Node* mark = AddBox(*entry, "Here", {1.0f, 0.0f}, {-30.0f, 30.0f}, {60.0f, 60.0f});
   AddPicture(*mark, "IconHome", kWhite)->SetRaycastTarget(false);
   button->filter_Already = engine::Handle<engine::Node>(mark);
   engine::Handle<ContactButton> handle(button);
@@ -172,15 +177,32 @@ void SceneSocialControl::OnDestroy() {
 
 void SceneSocialControl::Start() {
   if (!npcList.empty()) return;
-  // The neighbours' looks are the character template's: read them once from a copy of it.
-  engine::Scene* scene = node().GetScene();
-  GameManager* store = GameManager::OpenIn(scene->GetEngine());
+  // The neighbours' looks are authored on the character template: read there, without making a
+  // character (one made here would join the room).
+  engine::Engine& eng = node().GetScene()->GetEngine();
+  GameManager* store = GameManager::OpenIn(eng);
   if (store == nullptr || store->refCharacter.Empty()) return;
-  auto made = scene->GetEngine().Scenes().InstantiateNow(store->refCharacter.key, *scene, &node());
-  if (!made.ok()) return;
-  (*made)->SetActive(false);
-  if (auto* base = (*made)->GetComponentInChildren<CharacterBase>(true)) npcList = base->npcList;
-  engine::Destroy(*made);
+  auto data = eng.Assets().LoadNow<engine::TemplateData>(store->refCharacter.key);
+  if (!data.Ok()) return;
+  const engine::JsonDocument* doc = data.Get()->doc.get();
+  if (doc != nullptr && doc->IsObject()) {
+    const auto components = doc->FindMember("components");
+    if (components != doc->MemberEnd() && components->value.IsArray()) {
+      for (const engine::JsonValue& component : components->value.GetArray()) {
+        const auto type = component.FindMember("type");
+        const auto fields = component.FindMember("fields");
+        if (type == component.MemberEnd() || !type->value.IsString() || fields == component.MemberEnd()) continue;
+        if (std::string_view(type->value.GetString()) != "CharacterBase" || !fields->value.IsObject()) continue;
+        const auto looks = fields->value.FindMember("npcList");
+        if (looks == fields->value.MemberEnd()) continue;
+        engine::FieldContext ctx;
+        ctx.where = store->refCharacter.key + ": npcList";
+        std::vector<NPCCostumeData> read;
+        if (engine::FieldCodec<std::vector<NPCCostumeData>>::Read(looks->value, read, ctx)) npcList = std::move(read);
+      }
+    }
+  }
+  eng.Assets().Release(data);
 }
 
 void SceneSocialControl::Register(std::int32_t characterID) {
@@ -190,12 +212,12 @@ void SceneSocialControl::Register(std::int32_t characterID) {
 }
 
 CharacterObject* SceneSocialControl::LiveCharacter(std::int32_t characterID) const {
-  GameManager* store = GameManager::OpenIn(node().GetScene()->GetEngine());
-  if (store == nullptr) return nullptr;
-  for (const auto& [guid, live] : store->dictAllObject) {
-    ObjectBase* object = live.Get();
-    if (object == nullptr || object->IsMarkedForDestroy() || !object->IsCharacter()) continue;
-    if (object->IdCharacter() == characterID) return static_cast<CharacterObject*>(object);
+  // Every character of the scene, however it came: restored, called in or carried over.
+  for (const auto& root : node().GetScene()->Roots()) {
+    for (CharacterObject* character : root->GetComponentsInChildren<CharacterObject>(true)) {
+      if (character->IsMarkedForDestroy() || character->node().IsMarkedForDestroy()) continue;
+      if (character->IdCharacter() == characterID) return character;
+    }
   }
   return nullptr;
 }

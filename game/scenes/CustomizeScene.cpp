@@ -430,15 +430,15 @@ int CharacterInView(engine::Scene& scene) {
   const float middle = camera == nullptr ? 0.0f : camera->node().Position().x;
   int best = -1;
   float bestDistance = 0.0f;
-  for (const auto& [guid, live] : store->dictAllObject) {
-    const ObjectBase* object = live.Get();
-    if (object == nullptr || !object->IsCharacter()) continue;
-    const int id = object->IdCharacter();
-    if (id < 0 || id > roster_keys::kLastCreatedId) continue;
-    const float distance = std::abs(object->node().Position().x - middle);
-    if (best < 0 || distance < bestDistance) {
-      best = id;
-      bestDistance = distance;
+  for (const auto& root : scene.Roots()) {
+    for (const CharacterObject* character : root->GetComponentsInChildren<CharacterObject>()) {
+      const int id = character->IdCharacter();
+      if (id < 0 || id > roster_keys::kLastCreatedId) continue;
+      const float distance = std::abs(character->node().Position().x - middle);
+      if (best < 0 || distance < bestDistance) {
+        best = id;
+        bestDistance = distance;
+      }
     }
   }
   return best;
