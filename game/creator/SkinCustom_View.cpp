@@ -403,6 +403,8 @@ engine::Routine SkinCustom_View::Rebuild(engine::Handle<SkinCustom_View> self, G
   const auto add = [&](const std::string& name, const std::string& icon, bool colorable, const std::string& condition) {
     ButtonSkinEquip* button = self->MakeButton(kind);
     if (button == nullptr) return;
+    // Named by grid position: skin names hold "/", which would read as a path.
+    button->node().SetName("Item" + std::to_string(self->buttonSkinEquipsList.size()));
     button->SetUpButton(name, icon, colorable, condition);
     if (auto* pop = button->node().GetComponent<CreatorPop>()) {
       pop->StartPop(0.02f * static_cast<float>(self->buttonSkinEquipsList.size() % 12));
