@@ -63,19 +63,23 @@ void CharacterButton::UnlockCharacter() {
   r->Track("dress_[ver]_add_new_rw_" + std::to_string(id));
   const std::int32_t askedBy = id;
   engine::Engine* eng = &node().GetScene()->GetEngine();
-  // Nothing of this panel is kept: a gift always opens the next slot, and the roster may have
-  // been rebuilt (or left) before it is earned.
-  CreatorRewards::Of(*eng).Ask(CreatorRewards::Kind::UnlockSlot, [eng, askedBy] {
-    auto* prefs = eng->FindModule<engine::Preferences>();
-    if (prefs == nullptr || !prefs->IsOpen()) return;
-    UnlockNextSlot(prefs->Plain());
-    if (MultiCharacterSelection* live = MultiCharacterSelection::OpenIn(*eng)) {
-      live->currentSelect = live->GetIndexFromID(askedBy);
-      live->isJustDelete = true;  // back to the same panel position
-      live->Refresh();
-      live->Track("dress_[ver]_add_new_rw_complete" + std::to_string(askedBy));
-    }
-  });
+  engine::PlainStore* plain = PlainOf(*this);
+  if (plain == nullptr) return;
+  // The slot a gift opens is the next one, whatever panel was tapped, fixed now. Nothing of this
+  // panel is kept: the roster may have been rebuilt (or left) before the gift is earned.
+  const std::int32_t slot = NextSlotToOpen(*plain);
+  CreatorRewards::Of(*eng).Ask(CreatorRewards::Kind::UnlockSlot, roster_keys::UnlockSlotKey(slot),
+                               [eng, askedBy, slot] {
+                                 auto* prefs = eng->FindModule<engine::Preferences>();
+                                 if (prefs == nullptr || !prefs->IsOpen()) return;
+                                 UnlockSlot(prefs->Plain(), slot);
+                                 if (MultiCharacterSelection* live = MultiCharacterSelection::OpenIn(*eng)) {
+                                   live->currentSelect = live->GetIndexFromID(askedBy);
+                                   live->isJustDelete = true;  // back to the same panel position
+                                   live->Refresh();
+                                   live->Track("dress_[ver]_add_new_rw_complete" + std::to_string(askedBy));
+                                 }
+                               });
 }
 
 void CharacterButton::CallAnimWaveHand() {

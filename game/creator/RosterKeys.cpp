@@ -133,10 +133,17 @@ RosterLayout RefreshRoster(engine::PlainStore& plain, std::int32_t numberOfChara
   return layout;
 }
 
-std::int32_t UnlockNextSlot(engine::PlainStore& plain) {
-  const std::int32_t u = CountOpenedSlots(plain);
-  plain.SetInt(roster_keys::UnlockSlotKey(u), 1);
+std::int32_t NextSlotToOpen(const engine::PlainStore& plain) { return CountOpenedSlots(plain); }
+
+void UnlockSlot(engine::PlainStore& plain, std::int32_t n) {
+  if (n < 0 || n > roster_keys::kLastCreatedId) return;
+  plain.SetInt(roster_keys::UnlockSlotKey(n), 1);
   (void)plain.Save();
-  engine::LogLine() << roster_keys::UnlockSlotKey(u);
+  engine::LogLine() << roster_keys::UnlockSlotKey(n);
+}
+
+std::int32_t UnlockNextSlot(engine::PlainStore& plain) {
+  const std::int32_t u = NextSlotToOpen(plain);
+  UnlockSlot(plain, u);
   return u;
 }

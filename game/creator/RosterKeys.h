@@ -70,4 +70,8 @@ struct RosterLayout {
 RosterLayout RefreshRoster(engine::PlainStore& plain, std::int32_t numberOfCharacterFree);
 
 // The slot a gift opens: always the next one, U.
+std::int32_t NextSlotToOpen(const engine::PlainStore& plain);
+// Opens slot n and commits; opening it twice changes nothing.
+void UnlockSlot(engine::PlainStore& plain, std::int32_t n);
+// Both at once.
 std::int32_t UnlockNextSlot(engine::PlainStore& plain);

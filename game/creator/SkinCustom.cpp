@@ -59,8 +59,11 @@ void SkinCustom::SetSize(CharacterBase& character, std::int32_t size) {
 
 void SkinCustom::UnlockSkin(std::string skinName, std::string condition, std::function<void()> done) {
   engine::Engine* eng = &node().GetScene()->GetEngine();
+  Skin item;
+  item.skeletonSkin = skinName;
+  item.condition = condition;
   CreatorRewards::Of(*eng).Ask(
-      CreatorRewards::Kind::UnlockSkin,
+      CreatorRewards::Kind::UnlockSkin, item.UnlockKey(),
       [eng, skinName = std::move(skinName), condition = std::move(condition), done = std::move(done)] {
         auto* prefs = eng->FindModule<engine::Preferences>();
         if (prefs == nullptr || !prefs->IsOpen()) return;

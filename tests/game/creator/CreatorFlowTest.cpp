@@ -107,8 +107,11 @@ TEST(CreatorFlow, ALockedItemOpensThroughTheGiftEvenWhenItsButtonIsGone) {
   Creator c(data.Path());
   std::function<void()> earn;
   CreatorRewards::Kind asked = CreatorRewards::Kind::UnlockSlot;
-  CreatorRewards::Of(c.game.Eng()).request = [&](CreatorRewards::Kind kind, std::function<void()> onEarned) {
+  std::string key;
+  CreatorRewards::Of(c.game.Eng()).request = [&](CreatorRewards::Kind kind, std::string unlockKey,
+                                                 std::function<void()> onEarned) {
     asked = kind;
+    key = std::move(unlockKey);
     earn = std::move(onEarned);
   };
   ASSERT_TRUE(c.Tap("Panel0"));
@@ -122,6 +125,7 @@ TEST(CreatorFlow, ALockedItemOpensThroughTheGiftEvenWhenItsButtonIsGone) {
   ASSERT_TRUE(c.Tap("Item" + std::to_string(locked)));
   ASSERT_TRUE(earn);
   EXPECT_EQ(asked, CreatorRewards::Kind::UnlockSkin);
+  EXPECT_EQ(key, "CustomUnlock_Ads_" + hat);
   EXPECT_EQ(c.Preview().skinSlots[SlotOf(SkinType::Hat)], before) << "not worn before the gift is earned";
   // The grid is rebuilt on another tab before the gift arrives: the button asked for is gone.
   ASSERT_TRUE(c.Tap("TabShoes"));
@@ -202,6 +206,40 @@ TEST(CreatorFlow, DeletingAsksFirstAndAQuickSecondTapDeletesNothing) {
   EXPECT_EQ(c.Roster().SelectedPanel(), 0) << "back on the same panel";
   EXPECT_FALSE(c.Roster().deleteButton->ActiveSelf());
   EXPECT_TRUE(c.Roster().panels[0]->createButton->ActiveSelf());
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CreatorFlow, TheGiftPanelOpensTheNextSlotOnceEvenIfTheFlowAlreadyWroteIt) {
+  testsupport::TempDir data;
+  Creator c(data.Path());
+  std::function<void()> earn;
+  std::string key;
+  CreatorRewards::Of(c.game.Eng()).request = [&](CreatorRewards::Kind kind, std::string unlockKey,
+                                                 std::function<void()> onEarned) {
+    EXPECT_EQ(kind, CreatorRewards::Kind::UnlockSlot);
+    key = std::move(unlockKey);
+    earn = std::move(onEarned);
+  };
+  MultiCharacterSelection& roster = c.Roster();
+  const int panels = roster.layout.panelCount;
+  ASSERT_TRUE(roster.layout.IsGiftPanel(panels - 1));
+  roster.ScrollToCharacter(panels - 1);
+  c.game.Run(1.0);
+  ASSERT_TRUE(c.Tap("Panel" + std::to_string(panels - 1)));
+  ASSERT_TRUE(earn) << "the chosen gift panel asks for the gift";
+  EXPECT_EQ(key, "UnlockCharacterSlot_5");
+  // A reward flow that keeps the key itself has written it before calling back.
+  c.Plain().SetInt(key, 1);
+  earn();
+  c.game.Run(0.5);
+  auto reopened = engine::PlainStore::Open(data.Path());
+  ASSERT_TRUE(reopened.ok());
+  EXPECT_EQ((*reopened)->GetInt("UnlockCharacterSlot_5"), 1);
+  EXPECT_EQ((*reopened)->GetInt("UnlockCharacterSlot_6"), 0) << "one gift, one slot";
+  EXPECT_EQ(MultiCharacterSelection::OpenIn(c.game.Eng())->layout.panelCount, panels + 1);
 }
 
 }  // namespace
