@@ -20,7 +20,8 @@ namespace monkey {
 // it queues the next gesture on the game's scripted touches: taps on objects and on empty space,
 // drags from objects to furniture, containers and random points, flicks let go within a few
 // frames, two fingers at once, drags that leave the screen or go past the room's edges, long
-// presses, pans and touches the system takes away. It reads the room only to aim, so it plays
+// presses, pans, touches the system takes away, and taps in the contact list (calling friends in
+// and sending them away). It reads the room only to aim, so it plays
 // whatever the room holds; the same seed plays the same game.
 class TouchMonkey {
  public:
@@ -63,9 +64,11 @@ class TouchMonkey {
   void Pan(std::int64_t frame);
   void Canceled(std::int64_t frame);
   void QuickTaps(std::int64_t frame);
+  void Contacts(std::int64_t frame);
 
   std::uint64_t state_;
   int pause_ = 0;
+  bool contactsNext_ = false;
   // Valid during BeforeFrame only.
   Game* game_ = nullptr;
   engine::ScriptedInput* script_ = nullptr;
