@@ -393,6 +393,11 @@ engine::Routine SkinCustom_View::Rebuild(engine::Handle<SkinCustom_View> self, G
       engine::Destroy(child.get());
     }
   }
+  // The new grid starts at its top.
+  if (ScrollViewUIBase* scroll = self->scrollViewBase.Get(); scroll != nullptr && scroll->scrollRect.IsValid()) {
+    scroll->scrollRect->StopMovement();
+    scroll->scrollRect->SetContentPosition({0.0f, 0.0f});
+  }
   // 2. The kind's layout; the list starts empty.
   if (ContentSizeControl* sizes = self->contentSizeControl.Get()) sizes->SetSizeContent(self->currentType);
   self->buttonSkinEquipsList.clear();

@@ -276,7 +276,8 @@ SkinCustom_View* BuildCreator(engine::Scene& scene, Node& root, SkinCustom& serv
   auto* snap = screen->AddComponent<ScrollViewUIBase>();
   snap->scrollRect = engine::Handle<engine::ScrollView>(items.scroll);
   snap->contentPanel = engine::Handle<Node>(items.content);
-  snap->offsetScroll = 200.0f;
+  // The worn item comes to rest below the sub-tab bar (the grid's top padding of 180 and half a cell).
+  snap->offsetScroll = 270.0f;
   view->scrollViewBase = engine::Handle<ScrollViewUIBase>(snap);
 
   // Sub-tabs over the top of the grid: front and back hair, shirt and collar.
@@ -363,16 +364,23 @@ MultiCharacterSelection* BuildRoster(Node& root, engine::Engine* eng) {
   Node* title = AddBox(*screen, "Title", {0.5f, 1.0f}, {0.0f, -70.0f}, {700.0f, 90.0f});
   AddLabel(*title, "My friends", 60.0f, kInk);
   AddRound(*screen, "ButtonBack", {0.0f, 1.0f}, {76.0f, -76.0f}, kRound, "ButtonBack", "", [eng] {
+    ClickOf(eng)();
     if (TransitionGate* gate = TransitionGate::OpenIn(*eng)) {
       gate->SetNextScene(std::string(scene_keys::kSelectMap));
       gate->ShowInterstitial(InterstitialType::Back);
     }
   });
   AddRound(*screen, "ButtonLeft", {0.0f, 0.5f}, {76.0f, 0.0f}, kRound, "ButtonRound", "ArrowLeft", [handle] {
-    if (MultiCharacterSelection* r = handle.Get()) r->ScrollToCharacter(r->SelectedPanel() - 1);
+    if (MultiCharacterSelection* r = handle.Get()) {
+      r->PlayClick();
+      r->ScrollToCharacter(r->SelectedPanel() - 1);
+    }
   });
   AddRound(*screen, "ButtonRight", {1.0f, 0.5f}, {-76.0f, 0.0f}, kRound, "ButtonRound", "ArrowRight", [handle] {
-    if (MultiCharacterSelection* r = handle.Get()) r->ScrollToCharacter(r->SelectedPanel() + 1);
+    if (MultiCharacterSelection* r = handle.Get()) {
+      r->PlayClick();
+      r->ScrollToCharacter(r->SelectedPanel() + 1);
+    }
   });
   engine::Button* remove = AddRound(*screen, "ButtonDelete", {1.0f, 0.0f}, {-90.0f, 80.0f}, kRound, "ButtonRoundCoral",
                                     "IconTrash", [handle] {
@@ -390,7 +398,7 @@ MultiCharacterSelection* BuildRoster(Node& root, engine::Engine* eng) {
   AddRound(*box, "Yes", {0.5f, 0.5f}, {-150.0f, -50.0f}, 130.0f, "ButtonRoundCoral", "IconTrash", [handle] {
     if (MultiCharacterSelection* r = handle.Get()) r->DeleleCharacter();
   });
-  AddRound(*box, "No", {0.5f, 0.5f}, {150.0f, -50.0f}, 150.0f, "ButtonRoundGreen", "IconPlay", [handle] {
+  AddRound(*box, "No", {0.5f, 0.5f}, {150.0f, -50.0f}, 150.0f, "ButtonBack", "", [handle] {
     if (MultiCharacterSelection* r = handle.Get()) {
       r->PlayClick();
       r->CancelDelete();

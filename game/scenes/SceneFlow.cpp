@@ -307,8 +307,7 @@ engine::Status BuildSelectMap(engine::Scene& scene) {
 // --- the character scene ---
 
 engine::Status BuildCustomize(engine::Scene& scene) {
-  BuildCustomizeScene(scene);
-  ClickAll(*scene.Find("Canvas"));
+  BuildCustomizeScene(scene);  // its controls play their own click
   return {};
 }
 
