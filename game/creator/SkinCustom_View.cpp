@@ -100,6 +100,7 @@ void ButtonSkinEquip::EquipSkin() {
   }
   SkinCustom::SetSkin(*v->Preview(), thisSkin);
   v->CheckCurrentEquipButtonHighlight(false);
+  v->CommitLook();
   v->PreviewReact(false);
   v->PlayClick();
 }
@@ -109,6 +110,7 @@ void ButtonSkinEquip::UnEquip() {
   if (v == nullptr || v->Preview() == nullptr) return;
   SkinCustom::UnsetSkin(*v->Preview(), thisSkin);
   v->CheckCurrentEquipButtonHighlight(false);
+  v->CommitLook();
   v->PlayClick();
 }
 
@@ -130,6 +132,7 @@ void ButtonBodyColor::EquipSkin() {
   if (v == nullptr || v->Preview() == nullptr) return;
   SkinCustom::SetSkinColor(*v->Preview(), Index(), SkinType::Skin);
   v->CheckCurrentEquipButtonHighlight(false);
+  v->CommitLook();
   v->PreviewReact(false);
   v->PlayClick();
 }
@@ -153,6 +156,7 @@ void ButtonChangeBodySize::EquipSkin() {
   if (v == nullptr || v->Preview() == nullptr) return;
   SkinCustom::SetSize(*v->Preview(), Index());
   v->BodySizeHighLightCheck();
+  v->CommitLook();
   v->PreviewReact(false);
   v->PlayClick();
 }
@@ -231,6 +235,11 @@ void SkinCustom_View::Awake() {
 
 void SkinCustom_View::OnDestroy() {
   if (engine::SceneSingleton<SkinCustom_View>::IsHeldBy(*this)) engine::SceneSingleton<SkinCustom_View>::Release(*this);
+}
+
+void SkinCustom_View::CommitLook() const {
+  // Each change is kept at once: a look a child made is never lost to a kill in the creator.
+  if (CharacterBase* preview = Preview()) preview->SaveCharacter();
 }
 
 void SkinCustom_View::PlayClick() const {
@@ -514,6 +523,7 @@ void SkinCustom_View::SetUpColor() {
       SkinCustom_View* v = self.Get();
       if (v == nullptr || v->Preview() == nullptr) return;
       SkinCustom::SetSkinColor(*v->Preview(), index, v->currentType);
+      v->CommitLook();
       if (sound) v->PlayClick();
     });
     return node;

@@ -172,6 +172,8 @@ class SkinCustom_View : public engine::Component {
   // The preview greets a change: a wave for an item, a cheer for a whole new look.
   void PreviewReact(bool big);
   void PlayClick() const;
+  // Saves the preview's look under its id and commits it.
+  void CommitLook() const;
   bool IsRebuilding() const { return transCor.IsRunning(); }
 
   CharacterBase* Preview() const { return characterDefault.Get(); }

@@ -240,6 +240,9 @@ TEST_F(CastRooms, ASendAwayLeavesNoOrphansDropsTheCupAndRemovesTheHat) {
   EXPECT_TRUE(cast.RemoveCharacterOnScene(3));
   Advance(2.0);
   EXPECT_EQ(LiveCharacter(3), nullptr);
+  EXPECT_EQ(Live(hat.guidObject), nullptr) << "the hat object goes for good";
+  ASSERT_NE(Live(ana.cup.guidObject), nullptr) << "the cup flew off and stays in the room";
+  EXPECT_EQ(Live(ana.cup.guidObject)->node().Parent(), nullptr);
   EXPECT_FALSE(cast.IsHere(3));
   EXPECT_FALSE(Plain().HasKey(roster_keys::PlacementKey(3)));
   EXPECT_FALSE(Plain().HasKey(roster_keys::GuidKey(3)));

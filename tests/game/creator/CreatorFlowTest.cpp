@@ -243,3 +243,24 @@ TEST(CreatorFlow, TheGiftPanelOpensTheNextSlotOnceEvenIfTheFlowAlreadyWroteIt) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST(CreatorFlow, AChangeIsKeptEvenWhenTheGameDiesInTheCreator) {
+  testsupport::TempDir data;
+  {
+    Creator c(data.Path());
+    ASSERT_TRUE(c.Tap("Panel0"));
+    ASSERT_TRUE(c.Tap("TabTone"));
+    ASSERT_TRUE(c.Tap("Item4"));
+    ASSERT_EQ(c.Preview().skinColor[SlotOf(SkinType::Skin)], 4);
+    c.Kill();
+  }
+  Creator again(data.Path());
+  ASSERT_FALSE(again.Roster().panels.empty());
+  CharacterButton* panel = again.Roster().panels[0].Get();
+  ASSERT_NE(panel->character.Get(), nullptr);
+  EXPECT_EQ(panel->character->skinHandle->skinColor[SlotOf(SkinType::Skin)], 4);
+}
+
+}  // namespace
