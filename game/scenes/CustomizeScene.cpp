@@ -460,8 +460,8 @@ void AddRoomCast(engine::Scene& scene, engine::Node& canvasRoot, engine::Node& r
   AddPicture(*panel, "", engine::Color{0.239f, 0.169f, 0.208f, 0.35f});
   Node* box = AddBox(*panel, "Box", {1.0f, 0.5f}, {-330.0f, 0.0f}, {620.0f, 680.0f});
   AddPanel(*box, kCream);
-  AddLabel(*AddBox(*box, "Mine", {0.5f, 1.0f}, {0.0f, -40.0f}, {560.0f, 60.0f}), "My friends", 40.0f, kInk);
-  GridWindow mine = AddGridWindow(*box, "MyContacts", 20.0f, 72.0f, 580.0f, 330.0f);
+  AddLabel(*AddBox(*box, "Mine", {0.5f, 1.0f}, {-40.0f, -40.0f}, {440.0f, 60.0f}), "My friends", 40.0f, kInk);
+  GridWindow mine = AddGridWindow(*box, "MyContacts", 20.0f, 100.0f, 580.0f, 310.0f);
   mine.grid->SetCellSize({120.0f, 120.0f});
   mine.grid->SetSpacing({14.0f, 14.0f});
   mine.grid->SetColumns(4);
@@ -486,7 +486,7 @@ void AddRoomCast(engine::Scene& scene, engine::Node& canvasRoot, engine::Node& r
   };
   cast->contactView = engine::Handle<ContactControl_View>(view);
   engine::Handle<Node> panelHandle(panel);
-  AddRound(*box, "ButtonClose", {1.0f, 1.0f}, {-20.0f, -20.0f}, 96.0f, "ButtonClose", "", [panelHandle] {
+  AddRound(*box, "ButtonClose", {1.0f, 1.0f}, {-52.0f, -48.0f}, 96.0f, "ButtonClose", "", [panelHandle] {
     if (Node* p = panelHandle.Get()) p->SetActive(false);
   });
   // A tap beside the list closes it too; the list's own ground keeps its taps.
