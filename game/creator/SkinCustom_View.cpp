@@ -84,7 +84,8 @@ void ButtonSkinEquip::EquipSkin() {
   SkinCustom_View* v = view.Get();
   if (v == nullptr || v->Preview() == nullptr) return;
   if (!IsUnlocked()) {
-    SkinCustom* service = SkinCustom::OpenIn(*EngineOf(*this));
+    engine::Engine* eng = EngineOf(*this);
+    SkinCustom* service = eng == nullptr ? nullptr : SkinCustom::OpenIn(*eng);
     if (service == nullptr) return;
     engine::Handle<ButtonSkinEquip> self(this);
     // The button may be gone by the time the gift is earned (the grid is rebuilt on every tab):
