@@ -11,6 +11,7 @@
 #include "game/creator/CreatorRewards.h"
 #include "game/creator/MultiCharacterSelection.h"
 #include "game/creator/RosterKeys.h"
+#include "game/creator/SceneSocialControl.h"
 #include "game/creator/SkinCustom.h"
 #include "game/creator/SkinCustom_View.h"
 #include "tests/game/scenes/FlowFixture.h"
@@ -261,6 +262,34 @@ TEST(CreatorFlow, AChangeIsKeptEvenWhenTheGameDiesInTheCreator) {
   CharacterButton* panel = again.Roster().panels[0].Get();
   ASSERT_NE(panel->character.Get(), nullptr);
   EXPECT_EQ(panel->character->skinHandle->skinColor[SlotOf(SkinType::Skin)], 4);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(CreatorFlow, TheRoomsCustomizeButtonOpensTheCreatorOnTheFriendInViewAndBackLeadsHome) {
+  testsupport::TempDir data;
+  FlowGame game(data.Path(), "GameRoom1", PLUMVALE_BUILT_ASSETS);
+  game.Play().Plain().SetInt(roster_keys::CreatedKey(2), 1);
+  ASSERT_TRUE(game.RunUntil([&] { return game.Play().IsRoomLoaded(); }, 20.0));
+  SceneSocialControl* cast = SceneSocialControl::OpenIn(game.Eng());
+  ASSERT_NE(cast, nullptr);
+  ASSERT_EQ(cast->AddCharacterOnScene(2), SceneSocialControl::CallIn::Started);
+  game.Run(1.0);
+  ASSERT_TRUE(game.Tap("ButtonCustomize"));
+  ASSERT_TRUE(game.RunUntil([&] { return game.Scene() == "Customize"; }, 5.0));
+  game.Run(0.5);
+  SkinCustom_View* view = SkinCustom_View::OpenIn(game.Eng());
+  ASSERT_NE(view, nullptr);
+  ASSERT_NE(view->Preview(), nullptr);
+  EXPECT_EQ(view->Preview()->idCharacter, 2);
+  EXPECT_TRUE(view->previewParent->ActiveInHierarchy());
+  // Back twice: the creator to the roster, the roster to the room it came from.
+  ASSERT_TRUE(game.Tap("Creator/ButtonBack"));
+  game.Run(0.5);
+  ASSERT_TRUE(game.Tap("Roster/ButtonBack"));
+  EXPECT_TRUE(game.RunUntil([&] { return game.Scene() == "GameRoom1" && game.Play().IsRoomLoaded(); }, 20.0));
 }
 
 }  // namespace
