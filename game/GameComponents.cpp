@@ -1,6 +1,7 @@
 #include "game/GameComponents.h"
 
 #include "game/characters/CharacterComponents.h"
+#include "game/creator/CreatorComponents.h"
 #include "game/interaction/InteractionComponents.h"
 #include "game/objects/ObjectComponents.h"
 #include "game/scenes/SceneFlow.h"
@@ -12,5 +13,6 @@ void RegisterGameComponents(engine::ComponentRegistry& registry) {
   RegisterInteractionComponents(registry);
   RegisterCharacterComponents(registry);
   RegisterObjectComponents(registry);
+  RegisterCreatorComponents(registry);
   RegisterSceneComponents(registry);
 }

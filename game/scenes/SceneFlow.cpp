@@ -19,7 +19,10 @@
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiImage.h"
+#include "game/creator/CreatorRequest.h"
+#include "game/creator/CreatorRewards.h"
 #include "game/scenes/ControlUI.h"
+#include "game/scenes/CustomizeScene.h"
 #include "game/scenes/EmoteRing.h"
 #include "game/scenes/HighlightButton.h"
 #include "game/scenes/HomeScene.h"
@@ -39,6 +42,7 @@
 #include "game/scenes/VolumeUI.h"
 #include "game/scenes/WorldReset.h"
 #include "game/scenes/map/SelectMapScene.h"
+#include "game/services/Rewards.h"
 #include "game/world/SDKManager.h"
 #include "game/world/WorldLinks.h"
 
@@ -168,13 +172,6 @@ Node* AddSoonNote(Node& root, const std::string& name, const std::string& text) 
   return note;
 }
 
-std::function<void()> ShowNode(Node* node) {
-  engine::Handle<Node> handle(node);
-  return [handle] {
-    if (Node* n = handle.Get()) n->SetActive(true);
-  };
-}
-
 void ClickAll(Node& root) {
   auto* clicks = root.AddComponent<SFXInvoke>();
   for (engine::Button* button : root.GetComponentsInChildren<engine::Button>(true)) {
@@ -254,23 +251,10 @@ engine::Status BuildHome(engine::Scene& scene) {
   return {};
 }
 
-// --- the character scene, until the creator fills it ---
+// --- the character scene ---
 
 engine::Status BuildCustomize(engine::Scene& scene) {
-  Node* root = AddCanvasRoot(scene);
-  AddLoader(*root);
-  Node* bg = AddFullScreen(*root, "Background");
-  AddImage(*bg, "", Color{0.988f, 0.922f, 0.706f, 1.0f});
-  Node* title = AddElement(*root, "Title", {0.5f, 0.5f}, {0.0f, 40.0f}, {900.0f, 200.0f});
-  AddText(*title, "Dress up your friends\nhere soon!", 60.0f, kInk);
-  engine::Engine* eng = &scene.GetEngine();
-  AddRoundButton(*root, "ButtonBack", {0.0f, 1.0f}, {100.0f, -100.0f}, kRoundButton, "ButtonBack", "", [eng] {
-    if (TransitionGate* gate = TransitionGate::OpenIn(*eng)) {
-      gate->SetNextScene(std::string(scene_keys::kSelectMap));
-      gate->ShowInterstitial(InterstitialType::Back);
-    }
-  });
-  ClickAll(*root);
+  BuildCustomizeScene(scene);  // its controls play their own click
   return {};
 }
 
@@ -325,16 +309,15 @@ void AddRoomInterface(engine::Scene& scene) {
   engine::Handle<LoadSceneButton> load(root->GetComponent<LoadSceneButton>());
   AddRoundButton(
       *roomUI, "ButtonCustomize", {1.0f, 1.0f}, {-kEdge, -kEdge}, kRoundButton, "ButtonRound", "IconHanger",
-      [load] {
+      [load, eng] {
         if (LoadSceneButton* l = load.Get()) {
+          if (engine::Scene* active = eng->ActiveScene()) CreatorRequest::Of(*eng).Ask(CharacterInView(*active));
           l->SaveLastSceneBeforeCustom();
           l->LoadScene(std::string(scene_keys::kCustomize));
         }
       },
       0.05f);
-  Node* contactsNote = AddSoonNote(*root, "ContactsNote", "Friends to invite\ncome soon.");
-  AddRoundButton(*roomUI, "ButtonContacts", {1.0f, 1.0f}, {-kEdge, -kEdge - 130.0f}, kRoundButton, "ButtonRoundCoral",
-                 "IconHome", ShowNode(contactsNote), 0.1f);
+  AddRoomCast(scene, *root, *roomUI, kEdge, kRoundButton);
 
   engine::Button* hide = AddRoundButton(*root, "ButtonHideUI", {0.0f, 1.0f}, {kEdge, -kEdge - 130.0f}, kRoundButton,
                                         "ButtonRound", "IconCamera", {}, 0.15f);
@@ -477,6 +460,12 @@ void InstallSceneFlow(engine::Engine& eng) {
   InstallServiceScreens(eng);
 
   engine::Engine* engine = &eng;
+  // The creator's gifts (locked items and roster slots) open through the gift panel.
+  CreatorRewards::Of(eng).request = [engine](CreatorRewards::Kind kind, std::string key, std::function<void()> done) {
+    Rewards::Request(*engine,
+                     kind == CreatorRewards::Kind::UnlockSkin ? RewardAdsType::UnlockSkin : RewardAdsType::UnlockSlot,
+                     std::move(key), std::move(done));
+  };
   // The parents' corner opens the same confirmation the map offers.
   ParentsCornerActions::Of(eng).SetWorldReset([engine] { (void)world_reset::OpenResetDialog(*engine); });
   WorldLinks& links = WorldLinks::Of(eng);

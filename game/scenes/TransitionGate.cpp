@@ -5,6 +5,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
 #include "engine/scene/SceneSingleton.h"
+#include "game/creator/SkinCustom_View.h"
 #include "game/scenes/InstanceBgm.h"
 #include "game/scenes/InstanceLoading.h"
 #include "game/scenes/SceneKeys.h"
@@ -90,8 +91,7 @@ void TransitionGate::CompleteInterstitial() {
       break;
     }
     case InterstitialType::CustomeDone:
-      // The creator's view takes it from here once the creator is built; until then there is
-      // nothing to go back to.
+      if (SkinCustom_View* creator = SkinCustom_View::OpenIn(eng)) creator->BackAfterAds();
       break;
     case InterstitialType::ShopBack:
       break;

@@ -7,6 +7,7 @@
 #include <sstream>
 #include <vector>
 
+#include "app/InterfaceDump.h"
 #include "engine/input/ScriptedInput.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/render/Camera.h"
@@ -360,6 +361,35 @@ bool TouchMonkey::TapRing(std::int64_t frame) {
   return true;
 }
 
+void TouchMonkey::Contacts(std::int64_t frame) {
+  // The contact list: opened when closed; when open, a friend or neighbour tapped (calling them in
+  // or sending them away), now and then closed again.
+  const std::vector<InterfaceEntry> ui = ListInterface(game_->GetEngine());
+  std::vector<const InterfaceEntry*> contacts;
+  const InterfaceEntry* close = nullptr;
+  const InterfaceEntry* open = nullptr;
+  for (const InterfaceEntry& e : ui) {
+    if (!e.visible || !e.interactable) continue;
+    if (e.name.rfind("Contact", 0) == 0 && e.name != "Contacts") contacts.push_back(&e);
+    if (e.path.find("Contacts/Box/ButtonClose") != std::string::npos) close = &e;
+    if (e.name == "ButtonContacts") open = &e;
+  }
+  const InterfaceEntry* target = nullptr;
+  if (!contacts.empty() && !Chance(0.15f)) {
+    target = contacts[static_cast<std::size_t>(Below(static_cast<int>(contacts.size())))];
+  } else if (close != nullptr && !contacts.empty()) {
+    target = close;
+  } else {
+    target = open;
+  }
+  if (target == nullptr) return TapEmpty(frame);
+  // Once the list is open, the next gesture picks from it before anything else closes it.
+  contactsNext_ = target == open;
+  const glm::vec2 at = target->min + target->size * 0.5f;
+  Must(script_->Tap(at, Uniform(0.03f, 0.12f), engine::InputSpace::Screen));
+  Note(frame, "contacts", target->name + " at " + At(at) + " px");
+}
+
 void TouchMonkey::BeforeFrame(Game& game, std::int64_t frame) {
   game_ = &game;
   script_ = game.Script();
@@ -381,12 +411,12 @@ void TouchMonkey::BeforeFrame(Game& game, std::int64_t frame) {
     roomMaxX_ = touches->maxPosX;
   }
 
-  // An open ring is tapped often, as a child would.
-  if (Chance(0.4f) && TapRing(frame)) {
+  // An open ring is tapped often, as a child would; an open contact list goes first.
+  if (!contactsNext_ && Chance(0.4f) && TapRing(frame)) {
     pause_ = Below(20);
     return;
   }
-  const float pick = Uniform(0.0f, 100.0f);
+  const float pick = contactsNext_ ? 100.0f : Uniform(0.0f, 100.0f);
   if (pick < 16.0f) {
     TapObject(frame);
   } else if (pick < 22.0f) {
@@ -405,8 +435,10 @@ void TouchMonkey::BeforeFrame(Game& game, std::int64_t frame) {
     Pan(frame);
   } else if (pick < 95.0f) {
     Canceled(frame);
-  } else {
+  } else if (pick < 96.5f) {
     QuickTaps(frame);
+  } else {
+    Contacts(frame);
   }
   // Often the next gesture comes while things still fall or hop; sometimes the room rests.
   pause_ = Chance(0.35f) ? 0 : Below(Chance(0.1f) ? 120 : 20);

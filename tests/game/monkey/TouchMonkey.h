@@ -20,8 +20,9 @@ namespace monkey {
 // it queues the next gesture on the game's scripted touches: taps on objects and on empty space,
 // drags from objects to furniture, containers and random points, flicks let go within a few
 // frames, two fingers at once, drags that leave the screen or go past the room's edges, long
-// presses, pans, touches the system takes away, and the buttons of the emote ring when it is open. It reads the room
-// only to aim, so it plays whatever the room holds; the same seed plays the same game.
+// presses, pans, touches the system takes away, the buttons of the emote ring when it is open,
+// and taps in the contact list (calling friends in and sending them away). It reads the room only
+// to aim, so it plays whatever the room holds; the same seed plays the same game.
 class TouchMonkey {
  public:
   explicit TouchMonkey(std::uint32_t seed);
@@ -65,9 +66,11 @@ class TouchMonkey {
   void QuickTaps(std::int64_t frame);
   // A button of the emote ring, when the ring is open; false when it is not.
   bool TapRing(std::int64_t frame);
+  void Contacts(std::int64_t frame);
 
   std::uint64_t state_;
   int pause_ = 0;
+  bool contactsNext_ = false;
   // Valid during BeforeFrame only.
   Game* game_ = nullptr;
   engine::ScriptedInput* script_ = nullptr;

@@ -19,6 +19,7 @@
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
 #include "game/Game.h"
+#include "game/creator/SceneSocialControl.h"
 #include "game/interaction/CheckObjectDrag.h"
 #include "game/interaction/DragAndDrop2D.h"
 #include "game/world/GameManager.h"
@@ -74,19 +75,12 @@ class House {
       return false;
     }
     for (int frame = 0; frame < 600 && !game_->IsRoomLoaded(); ++frame) game_->Frame();
-    // The monkey plays the room and its emote ring, not the rest of its interface, whose buttons
-    // leave for the map.
-    if (engine::Node* ui = game_->GetEngine().ActiveScene()->Find("Canvas")) {
-      for (const auto& child : ui->Children()) {
-        if (child->Name() != "RoomUI") {
-          engine::Destroy(child.get());
-          continue;
-        }
-        for (const auto& part : child->Children()) {
-          if (part->Name() != "EmoteView") engine::Destroy(part.get());
-        }
-      }
+    // The monkey plays the room and its emote ring and contact list, not the buttons that leave the room.
+    engine::Scene* scene = game_->GetEngine().ActiveScene();
+    for (const char* way : {"Canvas/RoomUI/ButtonBack", "Canvas/RoomUI/ButtonCustomize", "Canvas/ButtonHideUI"}) {
+      if (engine::Node* out = scene->Find(way)) engine::Destroy(out);
     }
+    if (auto* contacts = scene->FindComponent<ContactControl_View>(true)) contacts->openCreator = {};
     game_->Frame();
     return game_->IsRoomLoaded();
   }

@@ -6,10 +6,11 @@
 #include "engine/input/ScriptedInput.h"
 #include "game/scenes/InstanceLoading.h"
 
-FlowGame::FlowGame(const std::filesystem::path& dataDir, std::string firstScene) {
+FlowGame::FlowGame(const std::filesystem::path& dataDir, std::string firstScene, std::filesystem::path builtAssets) {
   GameOptions options;
   options.assetDir = testsupport::SourceAssets();
   options.dataDir = dataDir;
+  options.builtAssetDir = std::move(builtAssets);
   options.secureKeyHex = std::string(64, 'c');
   options.firstScene = std::move(firstScene);
   auto made = Game::Create(options);

@@ -14,7 +14,9 @@
 // through its interface as a finger would.
 class FlowGame {
  public:
-  explicit FlowGame(const std::filesystem::path& dataDir, std::string firstScene = "Home");
+  // `builtAssets`: the atlases and skeletons the build makes, for tests that need the figures.
+  explicit FlowGame(const std::filesystem::path& dataDir, std::string firstScene = "Home",
+                    std::filesystem::path builtAssets = {});
 
   Game& Play() { return *game_; }
   engine::Engine& Eng() { return game_->GetEngine(); }

@@ -10,6 +10,7 @@
 #include <iterator>
 #include <memory>
 #include <string>
+#include <utility>
 
 #include "app/InterfaceDump.h"
 #include "engine/core/Json.h"
@@ -19,6 +20,7 @@
 #include "game/characters/CharacterObject.h"
 #include "game/characters/Emo.h"
 #include "game/characters/EmoGroupControlView.h"
+#include "game/creator/CreatorRewards.h"
 #include "game/scenes/GiftPanel.h"
 #include "game/scenes/InstanceLoading.h"
 #include "game/scenes/ParentalGatePanel.h"
@@ -383,4 +385,27 @@ TEST(ServiceScreensTest, ALockedEmoteInTheHouseOpensThroughTheGiftPanel) {
   game.Run(0.2);
   EXPECT_TRUE(Rewards::IsUnlocked(game.Eng(), "EmoUnlock_adsdance2"));
   EXPECT_TRUE(view->PlayEmo(view->GetEmo(ObjectID::ID::None, "dance2"), nullptr));
+}
+
+// The creator's gifts and roster slots are asked through the same gift panel.
+TEST(ServiceScreensTest, TheCreatorsGiftsOpenThroughTheGiftPanel) {
+  const std::pair<CreatorRewards::Kind, const char*> gifts[] = {
+      {CreatorRewards::Kind::UnlockSkin, "CustomUnlock_Ads_Hat/Hat5"},
+      {CreatorRewards::Kind::UnlockSlot, "UnlockCharacterSlot_7"},
+  };
+  for (const auto& [kind, key] : gifts) {
+    SCOPED_TRACE(key);
+    testsupport::TempDir dir;
+    FlowGame game(dir.Path());
+    bool earned = false;
+    CreatorRewards::Of(game.Eng()).Ask(kind, key, [&] { earned = true; });
+    GiftPanel* gift = GiftPanel::OpenIn(game.Eng());
+    ASSERT_NE(gift, nullptr);
+    EXPECT_TRUE(gift->IsPlaying());
+    EXPECT_FALSE(earned) << "nothing is given before the gift has been opened";
+    ASSERT_TRUE(game.Tap("Dim"));
+    game.Run(0.2);
+    EXPECT_TRUE(earned);
+    EXPECT_TRUE(Rewards::IsUnlocked(game.Eng(), key));
+  }
 }
