@@ -29,22 +29,21 @@ void SwallowingBin::OnChangeStateDrag() {
 }
 
 void SwallowingBin::GiveBack(ObjectBase& thing, bool markBusy) {
-  if (markBusy) {
-    canClick = false;
-    SetOwnCollisionActive(false);
-  }
+  if (markBusy) canClick = false;
+  // Until it has grown back the bin takes nothing, so what it gives back falls clear of it.
+  SetOwnCollisionActive(false);
   thing.UnlinkFromHost();
   thing.SavePosObject();
   if (engine::Tweens* tweens = Motion::TweensOf(node())) {
-    auto grow = tweens->Scale(&thing.node(), glm::vec3(1.0f), GrowBackSeconds()).SetEase(GrowBackEase());
-    if (markBusy) {
-      grow.OnComplete([self = engine::Handle<ObjectBase>(this)] {
-        if (auto* bin = static_cast<SwallowingBin*>(self.Get())) {
-          bin->SetOwnCollisionActive(true);
+    tweens->Scale(&thing.node(), glm::vec3(1.0f), GrowBackSeconds())
+        .SetEase(GrowBackEase())
+        .OnComplete([self = engine::Handle<ObjectBase>(this)] {
+          auto* bin = static_cast<SwallowingBin*>(self.Get());
+          if (bin == nullptr) return;
           bin->canClick = true;
-        }
-      });
-    }
+          // A bin shut meanwhile stays untouchable.
+          if (bin->IsWorking()) bin->SetOwnCollisionActive(true);
+        });
   }
   if (thing.dragAndDrop != nullptr) thing.dragAndDrop->FirstSpawnNewObject();
   PushOut(thing);

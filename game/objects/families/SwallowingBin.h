@@ -38,8 +38,8 @@ class SwallowingBin : public ObjectBase {
 
   // The newest thing inside, or null.
   ObjectBase* LastInside() const;
-  // Gives `thing` back to the room: out of the bin, growing back, falling and pushed. With
-  // `markBusy` the bin and its touch wait until it has grown back.
+  // Gives `thing` back to the room: out of the bin, growing back, falling and pushed. The bin takes
+  // no drops until it has grown back; with `markBusy` it ignores presses until then too.
   void GiveBack(ObjectBase& thing, bool markBusy);
 };
 

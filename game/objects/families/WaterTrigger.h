@@ -23,6 +23,10 @@ enum class TagEnum : std::int32_t {
 // The node tag a TagEnum stands for ("" for a value out of the list, which matches nothing).
 std::string_view TagName(TagEnum tag);
 
+// The layer of water streams: off the touch layer, so a finger on a glass under a tap takes the
+// glass, and left colliding with everything, so a stream meets what is held under it.
+inline constexpr int kWaterStreamLayer = 4;
+
 // A stream of water or milk (a tap's stream, a bottle's pour): whatever enters it whose node is
 // tagged `tagEnum` and is a world object is given the stream's colour (a glass fills with it).
 class WaterCollision : public engine::Component {
