@@ -11,6 +11,7 @@
 #include "engine/save/SecureStore.h"
 #include "engine/scene/Node.h"
 #include "game/objects/families/ChangedStateFood.h"
+#include "game/objects/families/HeatReceiver.h"
 #include "game/objects/families/HolderAware.h"
 #include "game/world/GameManager.h"
 #include "tests/game/objects/ObjectsFixture.h"
@@ -88,10 +89,21 @@ class HolderAwareTest : public ObjectsFixture {
         {"name": "Colliders", "children": [
           {"name": "Body", "layer": 7, "components": [{"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [0.9, 0.24], "offset": [0, 0.12]}}]},
           {"name": "Rim", "layer": 6, "components": [{"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [0.9, 0.2], "offset": [0, 0.14]}}]}]}]}})");
+    WriteTemplate("Pan", R"({"format": 1, "root": {"name": "Pan", "components": [
+        {"type": "SortingGroup"}, {"type": "AudioSource"},
+        {"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [0.7, 1.0], "offset": [-0.17, 0.15]}},
+        {"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [1.0, 0.7], "offset": [0.15, 0.25]}},
+        {"type": "Rigidbody2D", "fields": {"gravityScale": 5, "freezeRotation": true}},
+        {"type": "Pan", "fields": {"objectID": 404, "weight": 0.4, "spriteRender": "Sprite", "isHaveChildren": true,
+          "capacityMax": 0.2, "trnContainChildren": "Contain", "objCollision": "Colliders"}},
+        {"type": "DragAndDrop2D", "fields": {"trnLeft": "FootL", "trnRight": "FootR"}}],
+      "children": [{"name": "Sprite", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "Pan"}}]},
+        {"name": "Contain"}, {"name": "Colliders"},
+        {"name": "FootL", "position": [-0.45, 0]}, {"name": "FootR", "position": [0.45, 0]}]}})");
     assets.Write("Data/InteractWithOther.json", R"({"listInteractWithOther": [
         {"objID": 401, "listObjectIDInteract": [402], "eventInteract": 1},
         {"objID": 409, "listObjectIDInteract": [412], "eventInteract": 1},
-        {"objID": 405, "listObjectIDInteract": [406, 412], "eventInteract": 1}]})");
+        {"objID": 405, "listObjectIDInteract": [404, 406, 412], "eventInteract": 1}]})");
   }
 
   // Whether the item shows and touches by its stored pose (and not by its loose one).
@@ -214,6 +226,43 @@ TEST_F(HolderAwareTest, AKnifeLetGoOverACucumberSlicesIt) {
     Secure().DeleteAll();
     ASSERT_TRUE(Secure().Save().ok());
   }
+}
+
+TEST_F(HolderAwareTest, APanHangsOnTheRackAndLiesFlatAgainWhenTakenOff) {
+  OpenHouse();
+  ObjectBase* rack = PutAt("KitchenRack", kHolderAt);
+  UntilSettled(*rack);
+  auto* pan = static_cast<Pan*>(PutAt("Pan", kLooseAt));
+  UntilSettled(*pan);
+  ASSERT_EQ(pan->arrayPoly.size(), 2u);
+  struct Step {
+    const char* name;
+    bool hanging;
+    float turn;  // of its sprite, degrees
+    bool fixed;
+  };
+  const auto check = [&](const Step& step) {
+    SCOPED_TRACE(step.name);
+    EXPECT_EQ(pan->IsHanging(), step.hanging);
+    EXPECT_EQ(pan->arrayPoly[0]->IsEnabled(), step.hanging) << "the hanging shape";
+    EXPECT_EQ(pan->arrayPoly[1]->IsEnabled(), !step.hanging) << "the lying shape";
+    EXPECT_NEAR(pan->TransformSpriteRender()->LocalEulerAngles().z, step.turn, 0.5f);
+    EXPECT_EQ(pan->objCollision->ActiveSelf(), !step.hanging) << "nothing goes into a hanging pan";
+    EXPECT_EQ(pan->IsFixedWithInteractOther(), step.fixed);
+  };
+  check({"on the floor it lies", false, 0.0f, false});
+  pan->AttachToFixedPosition(rack, 1);
+  Advance(0.8);
+  check({"on the rack it hangs, in its place", true, Pan::kHangingDegrees, true});
+  const glm::vec2 grip = glm::vec2(pan->node().Position()) + glm::vec2(-0.17f, 0.3f);
+  Press(grip);
+  MoveTo(grip + glm::vec2(2.0f, 0.5f), 0.1);
+  Advance(0.05);
+  EXPECT_GT(pan->TransformSpriteRender()->LocalEulerAngles().z, 1.0f) << "it turns back while carried";
+  MoveTo(grip + glm::vec2(2.5f, 0.5f), 0.3);
+  Release();
+  UntilSettled(*pan);
+  check({"taken off and put down it lies again", false, 0.0f, false});
 }
 
 TEST_F(HolderAwareTest, APlateWithAPlateOnItStopsTakingTouchesUntilItIsEmpty) {
