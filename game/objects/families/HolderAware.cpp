@@ -63,10 +63,20 @@ void InsulatedGloves::Settled(bool stored) {
   if (stored) SetIsFixedWithInteractOther(true);
 }
 
+void Knife::StartDrag() {
+  HolderAwareItem::StartDrag();
+  carried = true;
+}
+
 void Knife::OffChangeStateDrag() {
-  const bool carried = dragSincePress;
   ObjectBase::OffChangeStateDrag();
   if (carried) CutFoodBelow();
+}
+
+void Knife::OnDropped() {
+  HolderAwareItem::OnDropped();
+  if (carried) CutFoodBelow();
+  carried = false;
 }
 
 int Knife::CutFoodBelow() {

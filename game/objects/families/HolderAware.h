@@ -53,8 +53,8 @@ class HolderAwareItem : public ObjectBase {
   int pose = -1;
 };
 
-// A knife: stored in the knife block. Let go over a food that changes (a cucumber, an egg) it cuts
-// it into its changed form.
+// A knife: stored in the knife block. Let go over a food that changes (a cucumber, an egg), or
+// coming to rest on one, it cuts it into its changed form.
 class Knife : public HolderAwareItem {
  public:
   template <class Self>
@@ -65,9 +65,15 @@ class Knife : public HolderAwareItem {
 
   engine::AssetRef audioCut;  // optional
 
+  void StartDrag() override;
   void OffChangeStateDrag() override;
+  void OnDropped() override;
   // Cuts the changing foods under the knife's blade; how many were cut.
   int CutFoodBelow();
+
+ private:
+  // Carried since it last came to rest: a knife put back by the room cuts nothing.
+  bool carried = false;
 
  protected:
   ObjectID::ID HolderKind() const override { return ObjectID::ID::KnifeHolder; }

@@ -192,36 +192,45 @@ TEST_F(HolderAwareTest, AHolderTakesBackThePlacesOfWhatItHeldAfterAReload) {
   EXPECT_TRUE(LooksStored(*knifeAgain)) << "it stands in its block again";
 }
 
+enum class KnifeWay { CarriedOver, CarriedBeside, PutByTheRoom };
+
 struct CutCase {
   const char* name;
-  bool releasedOverFood;
+  KnifeWay way;
   bool sliced;
 };
 
 TEST_F(HolderAwareTest, AKnifeLetGoOverACucumberSlicesIt) {
   const std::vector<CutCase> cases = {
-      {"let go over the cucumber", true, true},
-      {"let go beside it", false, false},
+      {"let go over the cucumber", KnifeWay::CarriedOver, true},
+      {"let go beside it", KnifeWay::CarriedBeside, false},
+      {"put onto it by the room, never carried", KnifeWay::PutByTheRoom, false},
   };
   for (const CutCase& c : cases) {
     SCOPED_TRACE(c.name);
     OpenHouse();
     auto* cucumber = static_cast<Cucumber*>(PutAt("Cucumber", kHolderAt));
-    ObjectBase* knife = PutAt("Knife", kLooseAt);
     UntilSettled(*cucumber);
-    UntilSettled(*knife);
     ClearHeard();
-    const glm::vec2 grip = glm::vec2(knife->node().Position()) + glm::vec2(0.0f, 0.1f);
-    const glm::vec2 over =
-        c.releasedOverFood ? glm::vec2(cucumber->node().Position()) + glm::vec2(0.0f, 0.25f) : glm::vec2(-3.0f, -2.5f);
-    Drag(grip, over);
-    UntilSettled(*knife);
+    if (c.way == KnifeWay::PutByTheRoom) {
+      ObjectBase* knife = PutAt("Knife", kHolderAt + glm::vec3(0.0f, 0.1f, 0.0f));
+      UntilSettled(*knife);
+    } else {
+      ObjectBase* knife = PutAt("Knife", kLooseAt);
+      UntilSettled(*knife);
+      const glm::vec2 grip = glm::vec2(knife->node().Position()) + glm::vec2(0.0f, 0.1f);
+      const glm::vec2 over = c.way == KnifeWay::CarriedOver
+                                 ? glm::vec2(cucumber->node().Position()) + glm::vec2(0.0f, 0.25f)
+                                 : glm::vec2(-3.0f, -2.5f);
+      Drag(grip, over);
+      UntilSettled(*knife);
+    }
     EXPECT_EQ(cucumber->IsOn(), c.sliced);
     EXPECT_EQ(cucumber->IsCooked(), c.sliced) << "sliced, it can be eaten";
     EXPECT_EQ(cucumber->spriteRender->Sprite().key, c.sliced ? "Cucumber-Sliced" : "Cucumber");
     EXPECT_EQ(Store().dictObjectData.Find(cucumber->GuidObject())->isOn, c.sliced);
     const Clips heard = Heard();
-    EXPECT_EQ(std::count(heard.begin(), heard.end(), "audio/cut"), c.sliced ? 1 : 0);
+    EXPECT_EQ(std::count(heard.begin(), heard.end(), "audio/cut"), c.sliced ? 1 : 0) << "one cut, one sound";
     Restart();
     Secure().DeleteAll();
     ASSERT_TRUE(Secure().Save().ok());
