@@ -2,18 +2,27 @@
 
 #include "engine/scene/ComponentRegistry.h"
 #include "game/objects/families/ChangedStateFood.h"
+#include "game/objects/families/DaylightOpening.h"
+#include "game/objects/families/FestiveSwitch.h"
 #include "game/objects/families/GatedDoor.h"
 #include "game/objects/families/HeatReceiver.h"
+#include "game/objects/families/HolderAware.h"
 #include "game/objects/families/LightObject.h"
+#include "game/objects/families/SpriteVariant.h"
 #include "game/objects/families/SwallowingBin.h"
 #include "game/objects/families/TiltAndPour.h"
+#include "game/objects/families/WaterTrigger.h"
 #include "game/objects/household/bathroom/Bathtub.h"
 #include "game/objects/household/bathroom/Radio.h"
+#include "game/objects/household/bathroom/Toilet.h"
 #include "game/objects/household/bathroom/WashMachine.h"
 #include "game/objects/household/bathroom/WashStand.h"
+#include "game/objects/household/bathroom/WaterTap.h"
 #include "game/objects/household/kitchen/CookerHood.h"
+#include "game/objects/household/kitchen/Drawers.h"
 #include "game/objects/household/kitchen/GasStove.h"
 #include "game/objects/household/kitchen/Oven.h"
+#include "game/objects/household/kitchen/RubbishBin.h"
 #include "game/objects/household/kitchen/Sink.h"
 
 void RegisterObjectComponents(engine::ComponentRegistry& registry) {
@@ -36,4 +45,26 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<Radio>("Radio");
   registry.Register<Bathtub>("Bathtub");
   registry.Register<BathtubWaterTap>("BathtubWaterTap");
+  registry.Register<Toilet>("Toilet");
+  registry.Register<ToiletDoor>("ToiletDoor");
+  registry.Register<WaterTap>("WaterTap");
+  registry.Register<BathroomDoor>("BathroomDoor");
+  registry.Register<Drawers>("Drawers");
+  registry.Register<RubbishBin>("RubbishBin");
+  registry.Register<RubbishBinDoor>("RubbishBinDoor");
+  registry.Register<WaterCollision>("WaterCollision");
+  registry.Register<Glass>("Glass");
+  registry.Register<Knife>("Knife");
+  registry.Register<Spoon>("Spoon");
+  registry.Register<InsulatedGloves>("InsulatedGloves");
+  registry.Register<KnifeHolder>("KnifeHolder");
+  registry.Register<EggTray>("EggTray");
+  registry.Register<KitchenRack>("KitchenRack");
+  registry.Register<Plate>("Plate");
+  registry.Register<Spaghetti>("Spaghetti");
+  registry.Register<FoodBag>("FoodBag");
+  registry.Register<SpriteVariant>("SpriteVariant");
+  registry.Register<CheckTetOnOff>("CheckTetOnOff");
+  registry.Register<Curtain>("Curtain");
+  registry.Register<Window>("Window");
 }

@@ -21,6 +21,7 @@
 #include "engine/ui/UiImage.h"
 #include "game/creator/CreatorRequest.h"
 #include "game/creator/CreatorRewards.h"
+#include "game/objects/families/FestiveSwitch.h"
 #include "game/scenes/ControlUI.h"
 #include "game/scenes/CustomizeScene.h"
 #include "game/scenes/EmoteRing.h"
@@ -42,6 +43,7 @@
 #include "game/scenes/VolumeUI.h"
 #include "game/scenes/WorldReset.h"
 #include "game/scenes/map/SelectMapScene.h"
+#include "game/services/RemoteConfigController.h"
 #include "game/services/Rewards.h"
 #include "game/world/SDKManager.h"
 #include "game/world/WorldLinks.h"
@@ -466,6 +468,8 @@ void InstallSceneFlow(engine::Engine& eng) {
                      kind == CreatorRewards::Kind::UnlockSkin ? RewardAdsType::UnlockSkin : RewardAdsType::UnlockSlot,
                      std::move(key), std::move(done));
   };
+  // Festive decorations in the rooms follow the same "tetHoliday" setting as the title and the map.
+  FestiveLinks::Of(eng).tetHoliday = [engine] { return RemoteConfigController::TetHoliday(*engine); };
   // The parents' corner opens the same confirmation the map offers.
   ParentsCornerActions::Of(eng).SetWorldReset([engine] { (void)world_reset::OpenResetDialog(*engine); });
   WorldLinks& links = WorldLinks::Of(eng);

@@ -168,6 +168,21 @@ sx -n -r $rate -c 1 "$tmp/2.wav" synth 0.035 whitenoise highpass 1200 lowpass 60
 sx -n -r $rate -c 1 "$tmp/z.wav" trim 0 0.06
 sx "$tmp/1.wav" "$tmp/z.wav" "$tmp/2.wav" "$tmp/a.wav"
 finish "$tmp/a.wav" camera-shutter "gain -4"
+# flush: the toilet flushing, a rush of water swelling and draining away, with a gurgle at the end.
+sx -n -r $rate -c 1 "$tmp/n.wav" synth 1.1 pinknoise vol 0.5 highpass 200 lowpass 3000 tremolo 9 30 fade t 0.25 1.1 0.6
+sx -n -r $rate -c 1 "$tmp/g.wav" synth 0.3 sine 300-140 tremolo 14 70 fade q 0.02 0.3 0.2 vol 0.5
+sx "$tmp/n.wav" "$tmp/g.wav" "$tmp/a.wav"
+finish "$tmp/a.wav" flush "gain -5"
+
+# knife-cut: a quick swish and the chop of the blade on the board.
+sx -n -r $rate -c 1 "$tmp/s.wav" synth 0.08 whitenoise vol 0.4 highpass 2500 fade q 0.01 0.08 0.05
+sx -n -r $rate -c 1 "$tmp/c.wav" synth 0.09 sine 420-160 fade q 0.001 0.09 0.07
+sx "$tmp/s.wav" "$tmp/c.wav" "$tmp/a.wav"
+finish "$tmp/a.wav" knife-cut "gain -4"
+
+# curtain: the soft swish of cloth drawn along its rail.
+sx -n -r $rate -c 1 "$tmp/a.wav" synth 0.4 pinknoise highpass 700 lowpass 4000 fade h 0.12 0.4 0.2 vol 0.6
+finish "$tmp/a.wav" curtain "gain -8"
 
 # --- music loops ---------------------------------------------------------------------------------
 # Two calm loops built from the same parts: a plucked melody (Karplus-Strong "pluck") over a soft

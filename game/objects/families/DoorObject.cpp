@@ -17,10 +17,27 @@ engine::Routine DoorMotion(engine::Handle<ObjectBase> owner, double seconds, std
 
 }  // namespace
 
+void DoorObject::OnAwake() {
+  SwitchObject::OnAwake();
+  arrayPoly.clear();
+  for (const auto& component : node().Components()) {
+    if (auto* shape = dynamic_cast<engine::Collider2D*>(component.get())) arrayPoly.push_back(shape);
+  }
+}
+
+void DoorObject::SwapShapes(bool open) {
+  if (arrayPoly.size() != 2) return;
+  arrayPoly[0]->SetEnabled(!open);
+  arrayPoly[1]->SetEnabled(open);
+}
+
+bool DoorObject::IsOpenShapeActive() const { return arrayPoly.size() == 2 && arrayPoly[1]->IsEnabled(); }
+
 void DoorObject::OnState(bool initState) {
   if (isBusyGuard && waitCompleteAnimation) return;
   SetIsOn(true);
   pose::Look(*this, sprOpen);
+  if (initState || swapShapesAtOnce) SwapShapes(true);
   DoorSwitched(true, initState);
   if (initState) return;
   pose::Sound(*this, audioOpen, false);
@@ -30,6 +47,7 @@ void DoorObject::OnState(bool initState) {
 void DoorObject::OffState(bool initState) {
   SetIsOn(false);
   pose::Look(*this, sprClose);
+  if (initState || swapShapesAtOnce) SwapShapes(false);
   DoorSwitched(false, initState);
   if (initState) return;
   pose::Sound(*this, audioClose, false);
@@ -48,6 +66,7 @@ void DoorObject::StartMotion(bool open) {
 void DoorObject::AnimationEvent(std::string_view name) {
   waitCompleteAnimation = false;
   if (name == kEventOnOff) {
+    SwapShapes(isOn);
     DoorEvent(isOn);
   } else {
     OtherEvent(name);

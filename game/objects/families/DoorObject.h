@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "engine/physics/Collider2D.h"
 #include "engine/routine/Routine.h"
 #include "game/objects/families/SwitchObject.h"
 
@@ -11,6 +12,11 @@
 // a pose is a sprite: a live switch shows the new pose's sprite at once and raises the door
 // motion's events (always "OnOff", then the member's own) once `timeAnimation` has passed, where a
 // rigged door's animation would fire them. Initial mode shows the resting pose and raises nothing.
+//
+// Shape pair: a door with exactly two touch shapes on its own node (`arrayPoly`, in component
+// order) touches by the first while closed and by the second while open. The swap follows the
+// "OnOff" event, in initial mode it happens at once, and members with `swapShapesAtOnce` also swap
+// at once when switched live.
 //
 // Busy guard (`isBusyGuard`): a live switch sets waitCompleteAnimation, any event clears it, and
 // opening is refused while it is set; closing never is.
@@ -40,15 +46,22 @@ class DoorObject : public SwitchObject {
   bool isBusyGuard = false;
   engine::AssetRef audioOpen;
   engine::AssetRef audioClose;
-  bool waitCompleteAnimation = false;  // code
+  bool waitCompleteAnimation = false;          // code
+  std::vector<engine::Collider2D*> arrayPoly;  // the door's own touch shapes (code, at creation)
 
   void OnState(bool initState) override;
   void OffState(bool initState) override;
   // An event of the door's motion. Every event clears the busy guard first.
   void AnimationEvent(std::string_view name);
   bool IsMoving() const { return motion.IsRunning(); }
+  // Whether the open (true) or the closed shape touches now; false without a pair.
+  bool IsOpenShapeActive() const;
 
  protected:
+  bool swapShapesAtOnce = false;
+  void OnAwake() override;
+  // The open or the closed shape of the pair; nothing unless there are exactly two.
+  void SwapShapes(bool open);
   // The door has just been set open (closed): live or initial, before any motion.
   virtual void DoorSwitched(bool open, bool initState);
   // A motion cut short by the node going inactive never fires its events: the guard is cleared.
@@ -63,4 +76,15 @@ class DoorObject : public SwitchObject {
  private:
   void StartMotion(bool open);
   engine::RoutineHandle motion;
+};
+
+// A plain door with a shape pair (the bathroom's): the shapes swap at once and again at the
+// motion's "OnOff" event.
+class BathroomDoor : public DoorObject {
+ public:
+  BathroomDoor() { swapShapesAtOnce = true; }
+  template <class Self>
+  static void Describe(engine::FieldTable<Self>& t) {
+    DoorObject::Describe(t);
+  }
 };

@@ -44,6 +44,7 @@ class CabinetDoorWithAnimation : public GatedDoor {
   CabinetDoorWithAnimation() {
     shelvesFollowDoor = false;
     hideOnFirstRun = true;
+    swapShapesAtOnce = true;
   }
   template <class Self>
   static void Describe(engine::FieldTable<Self>& t) {

@@ -1,5 +1,8 @@
 #pragma once
 
+#include <vector>
+
+#include "engine/physics/Collider2D.h"
 #include "engine/render/ParticleEmitter.h"
 #include "game/world/ObjectBase.h"
 
@@ -40,13 +43,32 @@ class CookingPot : public HeatReceiver {
   void OnDropped() override;
 };
 
-// The pan fries when attached to the stove, and when dropped onto it only if the stove burns.
+// The pan fries when attached to the stove, and when dropped onto it only if the stove burns. It
+// has two poses: lying (touch shape 1) and hanging by its handle on the kitchen rack (shape 0, its
+// sprite turned handle up, nothing can be put into it). Taken off the rack it turns back to lying
+// before it lies down elsewhere; attached to the rack it is marked in its place.
 class Pan : public HeatReceiver {
  public:
+  static constexpr float kTurnSeconds = 0.2f;
+  static constexpr float kHangingDegrees = 90.0f;
+
   template <class Self>
   static void Describe(engine::FieldTable<Self>& t) {
     HeatReceiver::Describe(t);
   }
+
+  std::vector<engine::Collider2D*> arrayPoly;  // hanging shape, lying shape (code, at creation)
+
+  void OnAwake() override;
+  void OnStart() override;
+  void StartDrag() override;
   void ActionWhenBecameChild() override;
   void OnDropped() override;
+  bool IsHanging() const { return hanging; }
+
+ private:
+  // given: ngang (lying), treo (hanging), with the turn between them when `animated`
+  void ShowPose(bool hang, bool animated);
+  bool OnRack() const;
+  bool hanging = false;
 };

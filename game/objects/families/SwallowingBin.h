@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/tween/Ease.h"
 #include "game/world/ObjectBase.h"
 
 // A bin that swallows what is dropped into it (it shrinks away) and gives the last thing back on
@@ -25,8 +26,21 @@ class SwallowingBin : public ObjectBase {
  protected:
   // Whether the bin works now (a bin behind a door works only while the door is open).
   virtual bool IsWorking() const { return true; }
+  // Whether this newly added thing is swallowed (a toilet leaves a character be).
+  virtual bool Swallows(const ObjectBase& /*thing*/) const { return true; }
+  // Called as a thing starts to shrink away.
+  virtual void Swallowed(ObjectBase& /*thing*/) {}
   // The push that sends a thing given back on its way.
   virtual void PushOut(ObjectBase& thing);
+  // How the thing given back grows to its size.
+  virtual float GrowBackSeconds() const { return kGrowBackSeconds; }
+  virtual engine::Ease GrowBackEase() const { return engine::Ease::OutQuint; }
+
+  // The newest thing inside, or null.
+  ObjectBase* LastInside() const;
+  // Gives `thing` back to the room: out of the bin, growing back, falling and pushed. The bin takes
+  // no drops until it has grown back; with `markBusy` it ignores presses until then too.
+  void GiveBack(ObjectBase& thing, bool markBusy);
 };
 
 // The bathroom's waste bin.

@@ -29,6 +29,7 @@
 #include "game/scenes/WorldReset.h"
 #include "game/scenes/map/MapDayNight.h"
 #include "game/scenes/map/MapRoads.h"
+#include "game/services/RemoteConfigController.h"
 #include "game/world/SDKManager.h"
 
 using engine::Color;
@@ -504,6 +505,8 @@ engine::Status BuildSelectMap(engine::Scene& scene) {
   dayNight->nightGroup = std::move(nightGroup);
   dayNight->fountain = engine::Handle<engine::SpriteRenderer>(fountain);
   dayNight->tetHolidayMap = engine::Handle<EventMapControl>(AddFestive(*world));
+  // The festive set follows the "tetHoliday" setting, as the title does.
+  dayNight->tetHoliday = RemoteConfigController::TetHoliday(scene.GetEngine());
 
   auto* clicks = root->AddComponent<SFXInvoke>();
   for (engine::Button* button : root->GetComponentsInChildren<engine::Button>(true)) {

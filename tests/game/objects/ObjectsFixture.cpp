@@ -187,7 +187,9 @@ void ObjectsFixture::SetUp() {
                                       {"ting", 0.5},
                                       {"wash", 1.0},
                                       {"gas", 1.0},
-                                      {"sizzle", 1.0}}) {
+                                      {"sizzle", 1.0},
+                                      {"flush", 0.6},
+                                      {"cut", 0.2}}) {
     WriteWav(assets.Path() / "audio" / (std::string(clip) + ".wav"), seconds);
   }
   // The radio (kind 11) of the bathroom, in place of the interaction fixture's switchable stand-in.

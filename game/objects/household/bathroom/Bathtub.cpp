@@ -5,6 +5,7 @@
 void Bathtub::OnState(bool /*initState*/) {
   SetIsOn(true);
   pose::Look(*this, sprOn);
+  if (colliderOffBathtub != nullptr) colliderOffBathtub->SetEnabled(true);
 }
 
 void Bathtub::OffState(bool /*initState*/) {
@@ -12,6 +13,7 @@ void Bathtub::OffState(bool /*initState*/) {
   if (objectBaseBathtubWaterTap != nullptr && objectBaseBathtubWaterTap->IsOn()) return;
   SetIsOn(false);
   pose::Look(*this, sprOff);
+  if (colliderOffBathtub != nullptr) colliderOffBathtub->SetEnabled(false);
 }
 
 void BathtubWaterTap::Switched(bool on, bool initState) {

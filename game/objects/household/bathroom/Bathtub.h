@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/physics/Collider2D.h"
 #include "engine/scene/Node.h"
 #include "game/objects/families/RunningSwitch.h"
 #include "game/objects/families/SwitchObject.h"
@@ -14,12 +15,15 @@ class Bathtub : public SwitchObject {
     SwitchObject::Describe(t);
     t.Field("sprOn", &Bathtub::sprOn)
         .Field("sprOff", &Bathtub::sprOff)
-        .Field("objectBaseBathtubWaterTap", &Bathtub::objectBaseBathtubWaterTap);
+        .Field("objectBaseBathtubWaterTap", &Bathtub::objectBaseBathtubWaterTap)
+        .Field("colliderOffBathtub", &Bathtub::colliderOffBathtub);
   }
 
   engine::AssetRef sprOn;
   engine::AssetRef sprOff;
   ObjectBase* objectBaseBathtubWaterTap = nullptr;  // its tap; may be null
+  // What a character lies in only while the tub is full (on); optional.
+  engine::Collider2D* colliderOffBathtub = nullptr;
 
   void OnState(bool initState) override;
   void OffState(bool initState) override;
