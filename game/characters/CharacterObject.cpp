@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Format.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -20,8 +21,11 @@
 #include "game/characters/ClothObject.h"
 #include "game/interaction/DragAndDrop2D.h"
 #include "game/interaction/InteractiveSurfaceParameter.h"
+#include "game/interaction/PrimaryPointer.h"
 #include "game/world/GameManager.h"
 #include "game/world/Motion.h"
+#include "game/world/PhysicsLayers.h"
+#include "game/world/RoomTransfer.h"
 #include "game/world/WorldLinks.h"
 
 namespace {
@@ -168,6 +172,22 @@ void CharacterObject::OnChangeStateDrag() {
 void CharacterObject::OffChangeStateDrag() {
   ObjectBase::OffChangeStateDrag();
   didSetUpEmo = true;
+  TakeFloorDoorUnderPointer();
+}
+
+void CharacterObject::TakeFloorDoorUnderPointer() {
+  engine::Scene* scene = node().GetScene();
+  if (scene == nullptr) return;
+  engine::Engine& eng = scene->GetEngine();
+  const engine::Input* input = eng.FindModule<engine::Input>();
+  // On the release frame there may be no touch left: the pointer's last known place counts.
+  if (input == nullptr || IsPressOverInterface(*input)) return;
+  const glm::vec2 from(PrimaryPointerWorld(*input));
+  const std::uint32_t doorMask = 1u << PhysicsLayers::kFloorDoor;
+  const auto hit = eng.Module<engine::Physics2D>().Raycast(from, glm::vec2(0.0f, -1.0f), kProbeLength, doorMask);
+  if (!hit || hit->node == nullptr) return;
+  FloorDoorLinks& doors = FloorDoorLinks::Of(eng);
+  if (doors.transitionStair) doors.transitionStair(*hit->node, *this);
 }
 
 void CharacterObject::CheckMovingAnimWhenDrag(float movingDis) {

@@ -102,6 +102,8 @@ class CharacterObject : public ObjectBase {
   // Steps 2 to 4 of a drop onto a parent: face the surface, then move onto it (or not).
   void SettleOnParent(bool moveThere, bool keepLocalPlace);
   void AfterSettle();
+  // Let go of over a floor door (layer 13): that door takes the character to its floor.
+  void TakeFloorDoorUnderPointer();
   void DrawInFrontOfSeatmates();
   static engine::Routine WhenFigureArrives(engine::Handle<CharacterObject> self);
 
