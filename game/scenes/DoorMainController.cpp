@@ -102,7 +102,8 @@ void DoorMainController::Leave() {
     loading->BeginSceneChange(sceneName);
     if (timeWait > 0.0f) loading->ShowOverlay();
   }
-  if (engine::PlainStore* plain = scene_keys::PlainOf(eng)) plain->SetString(std::string(scene_keys::kSceneStay), sceneName);
+  if (engine::PlainStore* plain = scene_keys::PlainOf(eng))
+    plain->SetString(std::string(scene_keys::kSceneStay), sceneName);
   Routines().Start(LoadAfter(timeWait));
   if (!log.empty()) EventTrackingLog(log);
 }

@@ -15,7 +15,8 @@ void CollectTree(const engine::Node& node, std::vector<std::string>& out) {
   for (std::size_t i = 0; i < node.ChildCount(); ++i) {
     const engine::Node* child = node.GetChild(i);
     if (child == nullptr || child->IsMarkedForDestroy()) continue;
-    if (const ObjectBase* object = child->GetComponent<ObjectBase>(); object != nullptr && !object->GuidObject().empty()) {
+    if (const ObjectBase* object = child->GetComponent<ObjectBase>();
+        object != nullptr && !object->GuidObject().empty()) {
       out.push_back(object->GuidObject());
     }
     CollectTree(*child, out);
