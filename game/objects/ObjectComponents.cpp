@@ -11,10 +11,13 @@
 #include "game/objects/household/bathroom/Radio.h"
 #include "game/objects/household/bathroom/WashMachine.h"
 #include "game/objects/household/bathroom/WashStand.h"
+#include "game/objects/household/bedroom/RobotVacuumCleaner.h"
+#include "game/objects/household/bedroom/StudyDeskLamp.h"
 #include "game/objects/household/kitchen/CookerHood.h"
 #include "game/objects/household/kitchen/GasStove.h"
 #include "game/objects/household/kitchen/Oven.h"
 #include "game/objects/household/kitchen/Sink.h"
+#include "game/objects/household/study/HeadPhone.h"
 
 void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<LightObject>("LightObject");
@@ -36,4 +39,7 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<Radio>("Radio");
   registry.Register<Bathtub>("Bathtub");
   registry.Register<BathtubWaterTap>("BathtubWaterTap");
+  registry.Register<RobotVacuumCleaner>("RobotVacuumCleaner");
+  registry.Register<StudyDeskLamp>("StudyDeskLamp");
+  registry.Register<HeadPhone>("HeadPhone");
 }
