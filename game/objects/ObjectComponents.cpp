@@ -12,6 +12,8 @@
 #include "game/objects/household/bathroom/WashMachine.h"
 #include "game/objects/household/bathroom/WashStand.h"
 #include "game/objects/household/bedroom/RobotVacuumCleaner.h"
+#include "game/objects/household/garden/FlowerSlot.h"
+#include "game/objects/household/garden/Seed.h"
 #include "game/objects/household/bedroom/StudyDeskLamp.h"
 #include "game/objects/household/kitchen/CookerHood.h"
 #include "game/objects/household/kitchen/GasStove.h"
@@ -42,4 +44,6 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<RobotVacuumCleaner>("RobotVacuumCleaner");
   registry.Register<StudyDeskLamp>("StudyDeskLamp");
   registry.Register<HeadPhone>("HeadPhone");
+  registry.Register<Seed>("Seed");
+  registry.Register<FlowerSlot>("FlowerSlot");
 }
