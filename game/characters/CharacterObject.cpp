@@ -211,12 +211,47 @@ void CharacterObject::CheckMovingAnimWhenDrag(float movingDis) {
 
 void CharacterObject::OnDropped() {
   ObjectBase::OnDropped();
+  if (const ObjectBase* parent = parentCache.Get(); parent != nullptr && IsNoPlaceForCharacters(*parent)) {
+    SlideOffToFloor();
+    return;
+  }
   if (!parentCache) {
     if (animationControl_ != nullptr) animationControl_->isPutDownStand = true;
     AfterSettle();
     return;
   }
   SettleOnParent(/*moveThere=*/true, /*keepLocalPlace=*/false);
+}
+
+bool CharacterObject::IsNoPlaceForCharacters(const ObjectBase& furniture) {
+  // Shelves, counters, tables and desks are furniture of no kind: nothing says how a character
+  // would be there.
+  return furniture.isStaticObject && furniture.objectID == ObjectID::ID::None;
+}
+
+void CharacterObject::SlideOffToFloor() {
+  // A child who lets a character go over a shelf expects it to come down, not to stand on a board:
+  // it slides down in front of the furniture and stands on the floor.
+  UnlinkFromHost();
+  const glm::vec3 from = node().Position();
+  const glm::vec3 floor(from.x, std::min(from.y, kFloorStandY), from.z);
+  const auto done = [self = engine::Handle<CharacterObject>(this)] {
+    if (!self.IsValid()) return;
+    CharacterObject* me = self.Get();
+    if (me->parentCache || (me->dragAndDrop != nullptr && me->dragAndDrop->isDragging)) return;
+    me->SavePosObject();
+    me->SetOrderLayer(-1);
+    if (me->animationControl_ != nullptr) me->animationControl_->isPutDownStand = true;
+    me->AfterSettle();
+  };
+  engine::Tweens* tweens = Motion::TweensOf(node());
+  if (tweens == nullptr) {
+    node().SetPosition(floor);
+    done();
+    return;
+  }
+  tweens->Kill(SettleTweenId(*this));
+  tweens->Move(&node(), floor, kSlideOffSeconds).SetId(SettleTweenId(*this)).OnComplete(done);
 }
 
 void CharacterObject::InteractSurface(ObjectBase* host, bool isInitStartPos) {

@@ -34,6 +34,13 @@ class CharacterObject : public ObjectBase {
   static constexpr float kSettleSeconds = 0.2f;
   // Rays down from the character and the finger are this long.
   static constexpr float kProbeLength = 0.1f;
+  // A character let go of over furniture that has no place for it slides down to this height, the
+  // line characters stand on, in this long.
+  static constexpr float kFloorStandY = -3.8f;
+  static constexpr float kSlideOffSeconds = 0.35f;
+
+  // Furniture that has no place for a character (a shelf, a counter, a table).
+  static bool IsNoPlaceForCharacters(const ObjectBase& furniture);
 
   template <class Self>
   static void Describe(engine::FieldTable<Self>& t) {
@@ -102,6 +109,7 @@ class CharacterObject : public ObjectBase {
   // Steps 2 to 4 of a drop onto a parent: face the surface, then move onto it (or not).
   void SettleOnParent(bool moveThere, bool keepLocalPlace);
   void AfterSettle();
+  void SlideOffToFloor();
   // Let go of over a floor door (layer 13): that door takes the character to its floor.
   void TakeFloorDoorUnderPointer();
   void DrawInFrontOfSeatmates();
