@@ -74,6 +74,7 @@ bool CharacterBodyPart::CheckHoldingItem(ObjectBase* item) {
     control->CallIdle();
     control->currentItem.Reset();
   }
+  if (CharacterObject* character = Character()) character->PlayGrabSound();
   return true;
 }
 
@@ -83,10 +84,12 @@ bool CharacterBodyPart::CheckEatingItem(ObjectBase* item) {
   if (IsDrink(item->objectID)) {
     if (!item->IsOn()) return false;  // an empty vessel
     control->CallAnimationDrink(*item);
+    if (CharacterObject* character = Character()) character->PlayGrabSound();
     return true;
   }
   if (item->IsFood() && item->IsCooked()) {
     control->CallAnimationEat(*item);
+    if (CharacterObject* character = Character()) character->PlayGrabSound();
     return true;
   }
   return false;
@@ -181,6 +184,7 @@ bool CharacterBodyPart::CheckInstanceAnimOnHead(ObjectBase* item) {
       character->CallBackCurrentFace();
     }
     if (CharacterAnimationHandle* control = Animation()) control->currentItem.Reset();
+    if (character != nullptr) character->PlayGrabSound();
     return true;
   }
   return false;

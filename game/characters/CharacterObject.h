@@ -49,6 +49,7 @@ class CharacterObject : public ObjectBase {
         .Field("stadiumFieldLayer", &CharacterObject::stadiumFieldLayer)
         .Field("audioBall1", &CharacterObject::audioBall1)
         .Field("audioBall2", &CharacterObject::audioBall2)
+        .Field("grabSFXClip", &CharacterObject::grabSFXClip)
         .Field("sizeSet", &CharacterObject::sizeSet)
         .Field("offsetSet", &CharacterObject::offsetSet)
         .Field("offset", &CharacterObject::offset);
@@ -58,6 +59,7 @@ class CharacterObject : public ObjectBase {
   std::uint32_t stadiumFieldLayer = 0;            // layer mask of the stadium's playing field
   engine::AssetRef audioBall1;
   engine::AssetRef audioBall2;
+  engine::AssetRef grabSFXClip;      // a hand or the head takes something
   std::vector<glm::vec2> sizeSet;    // drag collider size per body-size index
   std::vector<glm::vec2> offsetSet;  // drag collider offset per body-size index
   bool didSetUpEmo = false;
@@ -84,6 +86,8 @@ class CharacterObject : public ObjectBase {
   void ResizeBox();
   // Every event of the figure's animations.
   void HandleEvent(const engine::TrackEntry& trackEntry, const engine::Event& e);
+  // The character took something into a hand, its mouth or onto its head.
+  void PlayGrabSound() { PlaySound(grabSFXClip, /*isLoop=*/false); }
   // Plays animName looping unless it is already the current animation.
   void ChangeToAnim(const std::string& animName);
 
