@@ -19,6 +19,7 @@
 #include "game/objects/household/kitchen/GasStove.h"
 #include "game/objects/household/kitchen/Oven.h"
 #include "game/objects/household/kitchen/Sink.h"
+#include "game/objects/household/living/Phonograph.h"
 #include "game/objects/household/living/WoodStove.h"
 #include "game/objects/household/study/HeadPhone.h"
 
@@ -48,4 +49,5 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<Seed>("Seed");
   registry.Register<FlowerSlot>("FlowerSlot");
   registry.Register<WoodStove>("WoodStove");
+  registry.Register<Phonograph>("Phonograph");
 }
