@@ -14,6 +14,7 @@
 #include "game/objects/household/bedroom/RobotVacuumCleaner.h"
 #include "game/objects/household/garden/FlowerSlot.h"
 #include "game/objects/household/garden/Seed.h"
+#include "game/objects/household/garden/SeedBagCollision.h"
 #include "game/objects/household/bedroom/StudyDeskLamp.h"
 #include "game/objects/household/kitchen/CookerHood.h"
 #include "game/objects/household/kitchen/GasStove.h"
@@ -48,6 +49,7 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<HeadPhone>("HeadPhone");
   registry.Register<Seed>("Seed");
   registry.Register<FlowerSlot>("FlowerSlot");
+  registry.Register<SeedBagCollision>("SeedBagCollision");
   registry.Register<WoodStove>("WoodStove");
   registry.Register<Phonograph>("Phonograph");
 }

@@ -10,6 +10,7 @@
 #include "engine/scene/Node.h"
 #include "game/objects/household/garden/FlowerSlot.h"
 #include "game/objects/household/garden/Seed.h"
+#include "game/objects/household/garden/SeedBagCollision.h"
 #include "game/world/GameManager.h"
 #include "tests/game/objects/ObjectsFixture.h"
 
@@ -108,12 +109,18 @@ class FlowerSlots : public ObjectsFixture {
       "children": [{"name": "FootL", "position": [-0.2, 0]}, {"name": "FootR", "position": [0.2, 0]}]}})");
   }
   static std::string Slot() {
-    return std::string(R"({"name": "Slot", "position": [-2, -3.5], "components": [{"type": "AudioSource"},
+    return std::string(
+               R"({"name": "Slot", "tag": "FlowerSlot", "position": [-2, -3.5], "components": [{"type": "AudioSource"},
+        {"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [0.7, 0.6], "offset": [0, 0.3]}},
         {"type": "FlowerSlot", "fields": {"objectID": 506, "isStaticObject": true, "isHaveChildren": true,
           "capacityMax": 1, "trnContainChildren": "Slot/Contain", "audioDrop": "audio/on", "_guidString": ")") +
            kSlotGuid + R"(", "objectData": {"objectID": 506, "isStaticObject": true, "guidObject": ")" + kSlotGuid +
            R"(", "localPosX": -2, "localPosY": -3.5}}}],
-      "children": [{"name": "Contain", "position": [0, 0.16]}]})";
+      "children": [{"name": "Contain", "position": [0, 0.16]}]}, )" +
+           // The seed bag's mouth, over the slot while it is shown.
+           R"({"name": "Mouth", "layer": 14, "active": false, "position": [-2, -3.2], "components": [
+        {"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [0.4, 0.4]}},
+        {"type": "Rigidbody2D", "fields": {"bodyType": 1}}, {"type": "SeedBagCollision"}]})";
   }
   int SeedsIn(const std::string& parent) {
     int n = 0;
@@ -138,6 +145,19 @@ TEST_F(FlowerSlots, ASlotIsSownOnceHoweverOftenTheBagPassesOverIt) {
   EXPECT_EQ(slot.GetNumberChild(), 1);
   EXPECT_EQ(SeedsIn(kSlotGuid), 1);
   EXPECT_EQ(Heard(), Clips{"audio/on"}) << "one sowing sound";
+}
+
+TEST_F(FlowerSlots, TheSeedBagPassingOverAnEmptySlotSowsItOnceAndATakenSlotNotAgain) {
+  OpenHouse(Slot());
+  ClearHeard();
+  for (int pass = 0; pass < 3; ++pass) {
+    Find("Mouth").SetActive(true);
+    Frames(6);
+    Find("Mouth").SetActive(false);
+    Frames(6);
+  }
+  EXPECT_EQ(SeedsIn(kSlotGuid), 1);
+  EXPECT_EQ(Heard(), Clips{"audio/on"});
 }
 
 }  // namespace
