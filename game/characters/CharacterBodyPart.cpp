@@ -78,10 +78,7 @@ bool CharacterBodyPart::CheckHoldingItem(ObjectBase* item) {
     control->CallIdle();
     control->currentItem.Reset();
   }
-  if (CharacterObject* character = Character()) {
-    if (CharacterEventHandle* events = CharacterEventHandle::Of(*character))
-      events->PlaySound(events->grabSFXClip, false);
-  }
+  if (CharacterObject* character = Character()) character->PlayGrabSound();
   return true;
 }
 
@@ -91,10 +88,12 @@ bool CharacterBodyPart::CheckEatingItem(ObjectBase* item) {
   if (IsDrink(item->objectID)) {
     if (!item->IsOn()) return false;  // an empty vessel
     control->CallAnimationDrink(*item);
+    if (CharacterObject* character = Character()) character->PlayGrabSound();
     return true;
   }
   if (item->IsFood() && item->IsCooked()) {
     control->CallAnimationEat(*item);
+    if (CharacterObject* character = Character()) character->PlayGrabSound();
     return true;
   }
   return false;
@@ -189,6 +188,7 @@ bool CharacterBodyPart::CheckInstanceAnimOnHead(ObjectBase* item) {
       character->CallBackCurrentFace();
     }
     if (CharacterAnimationHandle* control = Animation()) control->currentItem.Reset();
+    if (character != nullptr) character->PlayGrabSound();
     return true;
   }
   return false;

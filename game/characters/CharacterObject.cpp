@@ -4,6 +4,7 @@
 #include <cmath>
 
 #include "engine/core/Format.h"
+#include "engine/input/Input.h"
 #include "engine/physics/BoxCollider2D.h"
 #include "engine/physics/CapsuleCollider2D.h"
 #include "engine/physics/Physics2D.h"
@@ -25,6 +26,8 @@
 #include "game/interaction/PrimaryPointer.h"
 #include "game/world/GameManager.h"
 #include "game/world/Motion.h"
+#include "game/world/PhysicsLayers.h"
+#include "game/world/RoomTransfer.h"
 #include "game/world/WorldLinks.h"
 
 namespace {
@@ -197,6 +200,22 @@ void CharacterObject::OffChangeStateDrag() {
     }
   }
   didSetUpEmo = true;
+  TakeFloorDoorUnderPointer();
+}
+
+void CharacterObject::TakeFloorDoorUnderPointer() {
+  engine::Scene* scene = node().GetScene();
+  if (scene == nullptr) return;
+  engine::Engine& eng = scene->GetEngine();
+  const engine::Input* input = eng.FindModule<engine::Input>();
+  // On the release frame there may be no touch left: the pointer's last known place counts.
+  if (input == nullptr || IsPressOverInterface(*input)) return;
+  const glm::vec2 from(PrimaryPointerWorld(*input));
+  const std::uint32_t doorMask = 1u << PhysicsLayers::kFloorDoor;
+  const auto hit = eng.Module<engine::Physics2D>().Raycast(from, glm::vec2(0.0f, -1.0f), kProbeLength, doorMask);
+  if (!hit || hit->node == nullptr) return;
+  FloorDoorLinks& doors = FloorDoorLinks::Of(eng);
+  if (doors.transitionStair) doors.transitionStair(*hit->node, *this);
 }
 
 void CharacterObject::CheckMovingAnimWhenDrag(float movingDis) {
@@ -220,12 +239,47 @@ void CharacterObject::CheckMovingAnimWhenDrag(float movingDis) {
 
 void CharacterObject::OnDropped() {
   ObjectBase::OnDropped();
+  if (const ObjectBase* parent = parentCache.Get(); parent != nullptr && IsNoPlaceForCharacters(*parent)) {
+    SlideOffToFloor();
+    return;
+  }
   if (!parentCache) {
     if (animationControl_ != nullptr) animationControl_->isPutDownStand = true;
     AfterSettle();
     return;
   }
   SettleOnParent(/*moveThere=*/true, /*keepLocalPlace=*/false);
+}
+
+bool CharacterObject::IsNoPlaceForCharacters(const ObjectBase& furniture) {
+  // Shelves, counters, tables and desks are furniture of no kind: nothing says how a character
+  // would be there.
+  return furniture.isStaticObject && furniture.objectID == ObjectID::ID::None;
+}
+
+void CharacterObject::SlideOffToFloor() {
+  // A child who lets a character go over a shelf expects it to come down, not to stand on a board:
+  // it slides down in front of the furniture and stands on the floor.
+  UnlinkFromHost();
+  const glm::vec3 from = node().Position();
+  const glm::vec3 floor(from.x, std::min(from.y, kFloorStandY), from.z);
+  const auto done = [self = engine::Handle<CharacterObject>(this)] {
+    if (!self.IsValid()) return;
+    CharacterObject* me = self.Get();
+    if (me->parentCache || (me->dragAndDrop != nullptr && me->dragAndDrop->isDragging)) return;
+    me->SavePosObject();
+    me->SetOrderLayer(-1);
+    if (me->animationControl_ != nullptr) me->animationControl_->isPutDownStand = true;
+    me->AfterSettle();
+  };
+  engine::Tweens* tweens = Motion::TweensOf(node());
+  if (tweens == nullptr) {
+    node().SetPosition(floor);
+    done();
+    return;
+  }
+  tweens->Kill(SettleTweenId(*this));
+  tweens->Move(&node(), floor, kSlideOffSeconds).SetId(SettleTweenId(*this)).OnComplete(done);
 }
 
 void CharacterObject::InteractSurface(ObjectBase* host, bool isInitStartPos) {

@@ -34,6 +34,13 @@ class CharacterObject : public ObjectBase {
   static constexpr float kSettleSeconds = 0.2f;
   // Rays down from the character and the finger are this long.
   static constexpr float kProbeLength = 0.1f;
+  // A character let go of over furniture that has no place for it slides down to this height, the
+  // line characters stand on, in this long.
+  static constexpr float kFloorStandY = -3.8f;
+  static constexpr float kSlideOffSeconds = 0.35f;
+
+  // Furniture that has no place for a character (a shelf, a counter, a table).
+  static bool IsNoPlaceForCharacters(const ObjectBase& furniture);
 
   template <class Self>
   static void Describe(engine::FieldTable<Self>& t) {
@@ -42,6 +49,7 @@ class CharacterObject : public ObjectBase {
         .Field("stadiumFieldLayer", &CharacterObject::stadiumFieldLayer)
         .Field("audioBall1", &CharacterObject::audioBall1)
         .Field("audioBall2", &CharacterObject::audioBall2)
+        .Field("grabSFXClip", &CharacterObject::grabSFXClip)
         .Field("sizeSet", &CharacterObject::sizeSet)
         .Field("offsetSet", &CharacterObject::offsetSet)
         .Field("offset", &CharacterObject::offset);
@@ -51,6 +59,7 @@ class CharacterObject : public ObjectBase {
   std::uint32_t stadiumFieldLayer = 0;            // layer mask of the stadium's playing field
   engine::AssetRef audioBall1;
   engine::AssetRef audioBall2;
+  engine::AssetRef grabSFXClip;      // a hand or the head takes something
   std::vector<glm::vec2> sizeSet;    // drag collider size per body-size index
   std::vector<glm::vec2> offsetSet;  // drag collider offset per body-size index
   bool didSetUpEmo = false;
@@ -77,6 +86,8 @@ class CharacterObject : public ObjectBase {
   void ResizeBox();
   // Every event of the figure's animations.
   void HandleEvent(const engine::TrackEntry& trackEntry, const engine::Event& e);
+  // The character took something into a hand, its mouth or onto its head.
+  void PlayGrabSound() { PlaySound(grabSFXClip, /*isLoop=*/false); }
   // Plays animName looping unless it is already the current animation.
   void ChangeToAnim(const std::string& animName);
 
@@ -102,6 +113,9 @@ class CharacterObject : public ObjectBase {
   // Steps 2 to 4 of a drop onto a parent: face the surface, then move onto it (or not).
   void SettleOnParent(bool moveThere, bool keepLocalPlace);
   void AfterSettle();
+  void SlideOffToFloor();
+  // Let go of over a floor door (layer 13): that door takes the character to its floor.
+  void TakeFloorDoorUnderPointer();
   void DrawInFrontOfSeatmates();
   static engine::Routine WhenFigureArrives(engine::Handle<CharacterObject> self);
 

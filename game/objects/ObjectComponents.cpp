@@ -18,12 +18,20 @@
 #include "game/objects/household/bathroom/WashMachine.h"
 #include "game/objects/household/bathroom/WashStand.h"
 #include "game/objects/household/bathroom/WaterTap.h"
+#include "game/objects/household/bedroom/RobotVacuumCleaner.h"
+#include "game/objects/household/garden/FlowerSlot.h"
+#include "game/objects/household/garden/Seed.h"
+#include "game/objects/household/garden/SeedBagCollision.h"
+#include "game/objects/household/bedroom/StudyDeskLamp.h"
 #include "game/objects/household/kitchen/CookerHood.h"
 #include "game/objects/household/kitchen/Drawers.h"
 #include "game/objects/household/kitchen/GasStove.h"
 #include "game/objects/household/kitchen/Oven.h"
 #include "game/objects/household/kitchen/RubbishBin.h"
 #include "game/objects/household/kitchen/Sink.h"
+#include "game/objects/household/living/Phonograph.h"
+#include "game/objects/household/living/WoodStove.h"
+#include "game/objects/household/study/HeadPhone.h"
 
 void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<LightObject>("LightObject");
@@ -67,4 +75,12 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<CheckTetOnOff>("CheckTetOnOff");
   registry.Register<Curtain>("Curtain");
   registry.Register<Window>("Window");
+  registry.Register<RobotVacuumCleaner>("RobotVacuumCleaner");
+  registry.Register<StudyDeskLamp>("StudyDeskLamp");
+  registry.Register<HeadPhone>("HeadPhone");
+  registry.Register<Seed>("Seed");
+  registry.Register<FlowerSlot>("FlowerSlot");
+  registry.Register<SeedBagCollision>("SeedBagCollision");
+  registry.Register<WoodStove>("WoodStove");
+  registry.Register<Phonograph>("Phonograph");
 }

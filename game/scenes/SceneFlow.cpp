@@ -25,6 +25,7 @@
 #include "game/scenes/ControlUI.h"
 #include "game/scenes/CustomizeScene.h"
 #include "game/scenes/EmoteRing.h"
+#include "game/scenes/DoorMainController.h"
 #include "game/scenes/HighlightButton.h"
 #include "game/scenes/HomeScene.h"
 #include "game/scenes/InstanceBgm.h"
@@ -38,6 +39,7 @@
 #include "game/scenes/ShopUICallback.h"
 #include "game/scenes/SoundManager.h"
 #include "game/scenes/SoundSwitch.h"
+#include "game/scenes/StairObject.h"
 #include "game/scenes/TransitionGate.h"
 #include "game/scenes/UIPopInOut.h"
 #include "game/scenes/VolumeUI.h"
@@ -437,6 +439,8 @@ void RegisterSceneComponents(engine::ComponentRegistry& registry) {
   registry.Register<Loading_Control>("Loading_Control");
   registry.Register<LoadSceneButton>("LoadSceneButton");
   registry.Register<LoadSceneTrigger>("LoadSceneTrigger");
+  registry.Register<DoorMainController>("DoorMainController");
+  registry.Register<StairObject>("StairObject");
   registry.Register<TransitionGate>("MobileAdsController");
   registry.Register<InstanceBgm>("InstanceBgm");
   registry.Register<SoundManager>("SoundManager");

@@ -5,6 +5,7 @@
 #include <string>
 #include <utility>
 
+#include "engine/audio/AudioSource.h"
 #include "engine/save/PlainStore.h"
 #include "engine/scene/Node.h"
 #include "game/characters/CharacterAnimationHandle.h"
@@ -160,6 +161,19 @@ TEST_F(CharacterRoom, AHeldItemComesBackInTheSameHandAfterARestart) {
   ASSERT_NE(again->parentCache.Get(), nullptr);
   EXPECT_EQ(again->parentCache->GuidObject(), second.guidObject);
   EXPECT_EQ(again->node().Parent(), Figure()->Holder(ObjectData::kRoleSecondHand)->GetTransformContainChild());
+}
+
+TEST_F(CharacterRoom, TakingSomethingIntoAHandMakesTheGrabSoundAndARefusalDoesNot) {
+  const ObjectData brush = Record(ID::Toothbrush, 5, -4);
+  Open({brush});
+  CharacterObject* taker = Figure();
+  ASSERT_NE(taker, nullptr);
+  ASSERT_NE(taker->audioSource, nullptr);
+  taker->grabSFXClip = engine::AssetRef{"audio/grab"};
+  EXPECT_FALSE(Zone("HandR")->CheckHoldingItem(nullptr));
+  EXPECT_NE(taker->audioSource->Clip(), taker->grabSFXClip) << "nothing was taken";
+  ASSERT_TRUE(Zone("HandR")->CheckHoldingItem(Live(brush.guidObject)));
+  EXPECT_EQ(taker->audioSource->Clip(), taker->grabSFXClip);
 }
 
 TEST_F(CharacterRoom, AHandRefusesWhatIsTooHeavyAndSwapsWhatItHeld) {

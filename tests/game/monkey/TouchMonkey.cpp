@@ -198,6 +198,36 @@ void TouchMonkey::DragObject(std::int64_t frame) {
   Note(frame, "drag", path);
 }
 
+void TouchMonkey::TakeStairs(std::int64_t frame) {
+  const ObjectBase* stairs = nullptr;
+  for (const ObjectBase* object : RoomInvariants::LiveObjects(game_->GetEngine())) {
+    if (object->objectID == ObjectID::ID::StairObject && object->node().ActiveInHierarchy()) stairs = object;
+  }
+  if (stairs == nullptr || camera_ == nullptr) return DragObject(frame);
+  const glm::vec2 stairsAt(stairs->node().Position());
+  if (!Visible(stairsAt + glm::vec2(0.0f, 1.0f))) {
+    // Pan toward the stairs first: the finger moves the other way.
+    const float pixelsPerUnit = screen_.y / 10.0f;
+    const float move = std::clamp(stairsAt.x - camera_->node().Position().x, -10.0f, 10.0f);
+    const glm::vec2 from(screen_.x / 2.0f + move * pixelsPerUnit / 2.0f, screen_.y * 0.9f);
+    const glm::vec2 to(screen_.x / 2.0f - move * pixelsPerUnit / 2.0f, screen_.y * 0.9f);
+    Must(script_->Drag(from, to, 0.5, 0.05, engine::InputSpace::Screen));
+    Note(frame, "pan", "toward the stairs");
+    return;
+  }
+  const ObjectBase* character = nullptr;
+  for (const ObjectBase* object : RoomInvariants::LiveObjects(game_->GetEngine())) {
+    if (object->IsCharacter() && object->node().ActiveInHierarchy() && Visible(OnObject(*object))) character = object;
+  }
+  if (character == nullptr) return DragObject(frame);
+  const glm::vec2 from = OnObject(*character);
+  const engine::Node* top = stairs->dragAndDrop != nullptr ? stairs->dragAndDrop->trnTop : nullptr;
+  const glm::vec2 to = glm::vec2(top != nullptr ? top->Position() : stairs->node().Position()) +
+                       glm::vec2(Uniform(-0.3f, 0.3f), Uniform(0.2f, 0.8f));
+  Must(script_->Drag(from, to, Uniform(0.3f, 1.0f), Uniform(0.0f, 0.2f)));
+  Note(frame, "stairs", Name(*character) + " from " + At(from) + " to " + At(to));
+}
+
 void TouchMonkey::Flick(std::int64_t frame) {
   const ObjectBase* object = AnyObject(true, true);
   if (object == nullptr) return TapEmpty(frame);
@@ -411,6 +441,11 @@ void TouchMonkey::BeforeFrame(Game& game, std::int64_t frame) {
     roomMaxX_ = touches->maxPosX;
   }
 
+  if (!contactsNext_ && takesStairs_ && Chance(0.15f)) {
+    TakeStairs(frame);
+    pause_ = Below(20);
+    return;
+  }
   // An open ring is tapped often, as a child would; an open contact list goes first.
   if (!contactsNext_ && Chance(0.4f) && TapRing(frame)) {
     pause_ = Below(20);

@@ -30,6 +30,10 @@ class TouchMonkey {
   // Call before each frame of play.
   void BeforeFrame(Game& game, std::int64_t frame);
 
+  // Now and then carries a character in view onto stairs in view, to play both floors. Off by
+  // default, so that a seed plays the same gestures in one room as before.
+  void SetTakesStairs(bool on) { takesStairs_ = on; }
+
   // The last gestures, oldest first, each with the frame it was queued before.
   const std::deque<std::string>& Recent() const { return recent_; }
   // How many gestures of each kind were queued.
@@ -67,6 +71,7 @@ class TouchMonkey {
   // A button of the emote ring, when the ring is open; false when it is not.
   bool TapRing(std::int64_t frame);
   void Contacts(std::int64_t frame);
+  void TakeStairs(std::int64_t frame);
 
   std::uint64_t state_;
   int pause_ = 0;
@@ -79,6 +84,7 @@ class TouchMonkey {
   glm::vec2 screen_{1280.0f, 720.0f};
   float roomMinX_ = -10.0f;
   float roomMaxX_ = 45.0f;
+  bool takesStairs_ = false;
 
   std::deque<std::string> recent_;
   std::map<std::string, int> counts_;

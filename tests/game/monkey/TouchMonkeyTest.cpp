@@ -13,11 +13,14 @@
 #include <optional>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "engine/input/ScriptedInput.h"
 #include "engine/save/SecureStore.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/Node.h"
+#include "engine/scene/Scene.h"
 #include "game/Game.h"
 #include "game/creator/SceneSocialControl.h"
 #include "game/interaction/CheckObjectDrag.h"
@@ -57,13 +60,13 @@ std::int64_t FromEnvironment(const char* name, std::int64_t fallback) {
 class House {
  public:
   // Starts (or starts again) the game and waits until the room has loaded; false if it never does.
-  bool Open(std::uint32_t seed) {
+  bool Open(std::uint32_t seed, const std::string& room = "GameRoom1") {
     GameOptions options;
     options.assetDir = testsupport::SourceAssets();
     options.dataDir = data_.Path();
     options.secureKeyHex = kKeyHex;
     options.seed = seed;
-    options.firstScene = "GameRoom1";  // the monkey plays the house itself
+    options.firstScene = room;  // the monkey plays the house itself
     auto made = Game::Create(options);
     if (!made) {
       ADD_FAILURE() << made.error();
@@ -74,11 +77,19 @@ class House {
       ADD_FAILURE() << started.error();
       return false;
     }
+    return SettleIntoRoom();
+  }
+  // After a scene change too: waits until the room has loaded and takes its interface away.
+  bool SettleIntoRoom() {
     for (int frame = 0; frame < 600 && !game_->IsRoomLoaded(); ++frame) game_->Frame();
-    // The monkey plays the room and its emote ring and contact list, not the buttons that leave the room.
+    // The monkey plays the room, its emote ring and contact list, not the buttons that leave the
+    // room (a room may carry more than one interface root).
     engine::Scene* scene = game_->GetEngine().ActiveScene();
-    for (const char* way : {"Canvas/RoomUI/ButtonBack", "Canvas/RoomUI/ButtonCustomize", "Canvas/ButtonHideUI"}) {
-      if (engine::Node* out = scene->Find(way)) engine::Destroy(out);
+    for (const auto& root : scene->Roots()) {
+      if (root->Name() != "Canvas") continue;
+      for (const char* way : {"RoomUI/ButtonBack", "RoomUI/ButtonCustomize", "ButtonHideUI"}) {
+        if (engine::Node* out = root->Find(way)) engine::Destroy(out);
+      }
     }
     if (auto* contacts = scene->FindComponent<ContactControl_View>(true)) contacts->openCreator = {};
     game_->Frame();
@@ -91,12 +102,12 @@ class House {
   engine::Engine& Eng() { return game_->GetEngine(); }
   GameManager& Store() { return *GameManager::OpenIn(Eng()); }
   // What a fresh open of the encrypted store reads for the first house.
-  std::optional<RecordDictionary> StoredRoom() const {
+  std::optional<RecordDictionary> StoredRoom(const std::string& key = "GameRoom1") const {
     auto store = engine::SecureStore::Open(data_.Path(), engine::KeySource::FromHex(kKeyHex));
     if (!store) return std::nullopt;
-    const std::optional<std::string> text = (*store)->GetString("GameRoom1");
+    const std::optional<std::string> text = (*store)->GetString(key);
     if (!text) return std::nullopt;
-    auto room = RecordDictionary::FromJson(*text, "GameRoom1");
+    auto room = RecordDictionary::FromJson(*text, key);
     if (!room) return std::nullopt;
     return std::move(*room);
   }
@@ -108,31 +119,55 @@ class House {
 
 class MonkeyGame {
  public:
-  MonkeyGame(std::uint32_t seed, std::int64_t frames) : seed_(seed), frames_(frames), monkey_(seed) {}
+  MonkeyGame(std::uint32_t seed, std::int64_t frames, bool followFloors = false)
+      : seed_(seed), frames_(frames), followFloors_(followFloors), monkey_(seed) {
+    monkey_.SetTakesStairs(followFloors);
+  }
 
   // Plays the frames, checking the rules after each; then lets every gesture end and everything
   // come to rest. The first broken rule ends the game.
   std::optional<std::string> Play(House& house) {
-    RoomInvariants rules(house.Eng());
-    if (auto broken = rules.Check()) return At(0, *broken);
+    std::optional<RoomInvariants> checks(std::in_place, house.Eng());
+    RoomInvariants* rules = &*checks;
+    if (auto broken = rules->Check()) return At(0, *broken);
+    // The room open now, by its key: a new store may take the old one's memory.
+    const auto openRoom = [&house] {
+      const GameManager* open = GameManager::OpenIn(house.Eng());
+      return open == nullptr ? std::string() : open->saveDataKey;
+    };
+    std::string room = openRoom();
     for (std::int64_t frame = 1; frame <= frames_; ++frame) {
       monkey_.BeforeFrame(house.Play(), frame);
       house.Play().Frame();
-      if (auto broken = rules.Check()) return At(frame, *broken);
+      if (followFloors_ && openRoom() != room) {
+        // A character took the stairs, and the player with it: the rules hold in the next room.
+        if (!house.SettleIntoRoom()) {
+          const engine::Scene* open = house.Eng().ActiveScene();
+          return At(frame, "the next floor did not load; the open scene is " +
+                               (open != nullptr ? open->Name() : std::string("none")));
+        }
+        room = openRoom();
+        ++floorChanges_;
+        checks.emplace(house.Eng());
+        rules = &*checks;
+      }
+      if (auto broken = rules->Check()) return At(frame, *broken);
       if (SomethingIsCarried(house.Eng())) ++carriedFrames_;
     }
+    RoomInvariants& settledRules = *rules;
     engine::ScriptedInput& script = *house.Play().Script();
     std::int64_t frame = frames_;
     for (int i = 0; i < 600 && script.IsBusy(); ++i) {
       house.Play().Frame();
-      if (auto broken = rules.Check()) return At(++frame, *broken);
+      if (auto broken = settledRules.Check()) return At(++frame, *broken);
     }
-    for (int i = 0; i < 1200 && !rules.IsSettled(); ++i) {
+    for (int i = 0; i < 1200 && !settledRules.IsSettled(); ++i) {
       house.Play().Frame();
-      if (auto broken = rules.Check()) return At(++frame, *broken);
+      if (auto broken = settledRules.Check()) return At(++frame, *broken);
     }
-    if (script.IsBusy() || !rules.IsSettled()) return At(frame, "the room is still moving 30 s after play ended");
-    if (auto broken = rules.CheckSettled()) return At(frame, *broken);
+    if (script.IsBusy() || !settledRules.IsSettled())
+      return At(frame, "the room is still moving 30 s after play ended");
+    if (auto broken = settledRules.CheckSettled()) return At(frame, *broken);
     return std::nullopt;
   }
 
@@ -152,6 +187,8 @@ class MonkeyGame {
   const TouchMonkey& Monkey() const { return monkey_; }
   // Frames of play in which a finger carried something.
   std::int64_t CarriedFrames() const { return carriedFrames_; }
+  // How often play moved to the other floor.
+  int FloorChanges() const { return floorChanges_; }
 
  private:
   static bool SomethingIsCarried(engine::Engine& engine) {
@@ -164,6 +201,8 @@ class MonkeyGame {
   std::uint32_t seed_;
   std::int64_t frames_;
   std::int64_t carriedFrames_ = 0;
+  bool followFloors_ = false;
+  int floorChanges_ = 0;
   TouchMonkey monkey_;
 };
 
@@ -199,6 +238,56 @@ TEST(TouchMonkey, PlaysTheFirstHouseWithoutBreakingItsRules) {
   RoomInvariants reopened(house.Eng());
   EXPECT_EQ(reopened.Check(), std::nullopt) << "seed " << seed;
   EXPECT_EQ(reopened.CheckSettled(), std::nullopt) << "seed " << seed;
+}
+
+// Characters of both stored floors, by GUID, with the floor each is in.
+std::vector<std::pair<std::string, std::string>> CharactersOf(const House& house) {
+  std::vector<std::pair<std::string, std::string>> out;
+  for (const char* floor : {"GameRoom1", "GameRoom2"}) {
+    const std::optional<RecordDictionary> room = house.StoredRoom(floor);
+    if (!room) continue;
+    for (const auto& entry : room->Entries()) {
+      if (entry.record.objectID == ObjectID::ID::Player_Obj) out.emplace_back(entry.guid, floor);
+    }
+  }
+  std::sort(out.begin(), out.end());
+  return out;
+}
+
+TEST(TouchMonkey, PlaysBothFloorsAndEveryCharacterIsOnExactlyOne) {
+  const auto seed = static_cast<std::uint32_t>(FromEnvironment("PLUMVALE_MONKEY_SEED", kDefaultSeed));
+  const std::int64_t frames = FromEnvironment("PLUMVALE_MONKEY_FRAMES", PLUMVALE_MONKEY_DEFAULT_FRAMES);
+  House house;
+  // Upstairs first, so that both floors are stored before play: the stairs are near the room's
+  // start there, and the monkey soon carries a neighbour down them.
+  ASSERT_TRUE(house.Open(seed, "GameRoom1")) << "the first house did not load";
+  house.Close();
+  ASSERT_TRUE(house.Open(seed, "GameRoom2")) << "the upper floor did not load";
+  house.Close();
+  const auto before = CharactersOf(house);
+  ASSERT_EQ(before.size(), 3u) << "two neighbours downstairs and one upstairs";
+  ASSERT_TRUE(house.Open(seed, "GameRoom2"));
+  MonkeyGame game(seed, frames, /*followFloors=*/true);
+  const std::optional<std::string> broken = game.Play(house);
+  ASSERT_FALSE(broken.has_value()) << *broken;
+  std::ostringstream played;
+  for (const auto& [kind, count] : game.Monkey().Counts()) played << ' ' << kind << ' ' << count;
+  std::cout << "touch monkey on both floors, seed " << seed << ", " << frames << " frames:" << played.str() << ", "
+            << game.FloorChanges() << " floor changes\n";
+  house.Close();
+  const auto after = CharactersOf(house);
+  std::vector<std::string> guidsBefore;
+  std::vector<std::string> guidsAfter;
+  for (const auto& [guid, floor] : before) guidsBefore.push_back(guid);
+  for (const auto& [guid, floor] : after) guidsAfter.push_back(guid);
+  EXPECT_EQ(std::adjacent_find(guidsAfter.begin(), guidsAfter.end()), guidsAfter.end())
+      << "seed " << seed << ": a character is stored twice";
+  // The contact list may call new friends in and send neighbours away; without it the cast is the
+  // one the house started with.
+  const auto contacts = game.Monkey().Counts().find("contacts");
+  if (contacts == game.Monkey().Counts().end() || contacts->second == 0) {
+    EXPECT_EQ(guidsAfter, guidsBefore) << "seed " << seed << ": every character is stored on exactly one floor";
+  }
 }
 
 TEST(TouchMonkey, ASeedPlaysTheSameGameTwice) {

@@ -23,9 +23,10 @@ constexpr const char* kSeatGuid = "0b1ec7a1-2222-4222-8222-0000000000f3";
 constexpr glm::vec2 kToiletPress{-7.0f, -3.0f};
 constexpr glm::vec2 kToiletDoorTap{-5.6f, -2.0f};
 
-std::string StaticFields(const char* guid) {
-  return std::string(R"("objectID": 0, "isStaticObject": true, "_guidString": ")") + guid +
-         R"(", "objectData": {"objectID": 0, "isStaticObject": true, "guidObject": ")" + guid + R"("})";
+std::string StaticFields(const char* guid, int kind = 0) {
+  const std::string id = std::to_string(kind);
+  return R"("objectID": )" + id + R"(, "isStaticObject": true, "_guidString": ")" + guid +
+         R"(", "objectData": {"objectID": )" + id + R"(, "isStaticObject": true, "guidObject": ")" + guid + R"("})";
 }
 
 std::string ToiletNodes() {
@@ -40,7 +41,7 @@ std::string ToiletNodes() {
       {"name": "FootL", "position": [-0.35, 0]}, {"name": "FootR", "position": [0.35, 0]}]},
     {"name": "Seat", "position": [-7, -2.9], "components": [{"type": "SortingGroup"},
       {"type": "ObjectBase", "fields": {)" +
-         StaticFields(kSeatGuid) +
+         StaticFields(kSeatGuid, 608) +
          R"(, "isHaveChildren": true, "capacityMax": 2, "trnContainChildren": "Seat/Contain"}},
       {"type": "DragAndDrop2D", "fields": {"trnLeft": "Seat", "trnRight": "Seat"}}],
     "children": [{"name": "Contain"}]},
@@ -64,7 +65,10 @@ class ToiletTest : public ObjectsFixture {
   void OpenWithDoor(bool open) {
     RecordDictionary stored;
     for (const char* guid : {kToiletGuid, kToiletDoorGuid, kSeatGuid}) {
-      ObjectData record = worldtest::Record(ObjectID::ID::None, 0, 0, "", guid);
+      // The seat is the toilet's seat kind: a character let go over furniture with no posture of its
+      // own slides to the floor.
+      const ObjectID::ID kind = guid == kSeatGuid ? ObjectID::ID::Sit_Toilet_Obj : ObjectID::ID::None;
+      ObjectData record = worldtest::Record(kind, 0, 0, "", guid);
       record.isStaticObject = true;
       record.isOn = open && guid != kSeatGuid;
       stored.Set(guid, record);
@@ -151,7 +155,8 @@ TEST_F(ToiletTest, AnOpenToiletFlushesWhatIsPutInAndGivesItBackOnAPress) {
        {"audio/flush", "audio/flush"}},
       {"open and empty: a press just flushes", true, nullptr, true, false, 0, {"audio/flush"}},
       {"closed: nothing is flushed and a press does nothing", false, "Toothbrush", true, false, 1, {}},
-      {"open: a character is not flushed, and a press leaves it be", true, "Character", true, false, 1, {}},
+      // The bowl is no place for a character: it is not flushed, it slides down to the floor.
+      {"open: a character is not flushed, and a press leaves it be", true, "Character", true, false, 0, {}},
   };
   for (const FlushCase& c : cases) {
     SCOPED_TRACE(c.name);
