@@ -15,6 +15,7 @@ namespace engine {
 class ComponentRegistry;
 class Node;
 class Scene;
+struct BuildPlan;
 
 // A template (one per object kind, keyed by the kind's name) or a scene file, after its "extends"
 // chain and template instances have been merged into one plain node tree. Immutable once made and
@@ -33,6 +34,12 @@ struct TemplateData {
   std::string file;  // for messages, relative to the asset root: "templates/Toothbrush.json"
   std::shared_ptr<JsonDocument> doc;  // the merged tree: the root NODE, or {"nodes": [...]} for scenes
   std::vector<std::string> assetKeys;  // asset keys named by fields (filled by Validate)
+
+  // The tree compiled for building, made by the first build that succeeds: every node's members
+  // read, every component's type and fields looked up, so that later instances only construct and
+  // set. Kept beside the tree it was compiled from.
+  mutable std::mutex planMutex;
+  mutable std::shared_ptr<const BuildPlan> plan;
 };
 
 constexpr int kTemplateFormat = 1;
