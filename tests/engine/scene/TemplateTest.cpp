@@ -250,4 +250,42 @@ TEST_F(TemplateTest, InstancesInsideTemplatesTakeOverrides) {
   EXPECT_EQ(right->GetComponent<Holder>()->container, right->Find("Inside"));
 }
 
+// The first build compiles the template; later ones build from what it compiled. Each instance is
+// whole and its own: members, fields, and references into itself, never into an earlier one.
+TEST_F(TemplateTest, LaterInstancesBuiltFromTheCompiledTemplateAreTheSameAndTheirOwn) {
+  dir.Write("templates/Cup.json", kCup);
+  dir.Write("templates/Shelf.json", R"({"root": {"name": "Shelf", "children": [
+      {"template": "Cup", "name": "LeftCup", "position": [-2, 0], "components": [{"type": "Holder", "fields": {"label": "left"}}]},
+      {"template": "Cup", "name": "RightCup", "position": [2, 0]}]}})");
+  std::vector<Node*> shelves;
+  for (int i = 0; i < 3; ++i) {
+    auto made = Make("Shelf");
+    ASSERT_TRUE(made.ok()) << made.error();
+    shelves.push_back(*made);
+  }
+  for (Node* shelf : shelves) {
+    for (const char* name : {"LeftCup", "RightCup"}) {
+      SCOPED_TRACE(name);
+      Node* cup = shelf->Find(name);
+      ASSERT_NE(cup, nullptr);
+      EXPECT_EQ(cup->Tag(), "WaterContainer");
+      EXPECT_EQ(cup->Layer(), 6);
+      EXPECT_EQ(cup->LocalPosition().x, name[0] == 'L' ? -2.0f : 2.0f);
+      EXPECT_FALSE(cup->Find("Lid")->ActiveSelf());
+      EXPECT_EQ(cup->Find("Inside/Slot0")->LocalPosition(), glm::vec3(-1, 0, 0));
+      auto* h = cup->GetComponent<Holder>();
+      ASSERT_NE(h, nullptr);
+      EXPECT_EQ(h->label, name[0] == 'L' ? "left" : "cup");
+      EXPECT_EQ(h->capacity, 3);
+      EXPECT_EQ(h->container, cup->Find("Inside"));
+      EXPECT_EQ(h->lid.Get(), cup->Find("Lid"));
+      ASSERT_EQ(h->slots.size(), 2u);
+      EXPECT_EQ(h->slots[0], cup->Find("Inside/Slot0"));
+      ASSERT_NE(h->partner, nullptr);
+      EXPECT_EQ(h->partner, cup->Find("Lid")->GetComponent<Holder>());
+      EXPECT_TRUE(h->awakeSawContainer);
+    }
+  }
+}
+
 }  // namespace
