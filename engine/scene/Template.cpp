@@ -145,12 +145,14 @@ void TemplateLibrary::SetRoot(std::filesystem::path root) {
   std::lock_guard cacheLock(cacheMutex_);
   root_ = std::move(root);
   cache_.clear();
+  scenes_.clear();
 }
 
 void TemplateLibrary::ClearCache() {
   std::lock_guard lock(mutex_);
   std::lock_guard cacheLock(cacheMutex_);
   cache_.clear();
+  scenes_.clear();
 }
 
 Result<std::shared_ptr<JsonDocument>> TemplateLibrary::LoadFile(const std::filesystem::path& relative,
@@ -261,6 +263,12 @@ Result<std::shared_ptr<const TemplateData>> TemplateLibrary::GetScene(const std:
   std::lock_guard lock(mutex_);
   if (!ValidKey(name)) return Error{"TEMPLATE: invalid scene name '" + name + "'"};
   const std::string file = "scenes/" + name + ".json";
+  // The same text merges into the same scene: only a changed file is parsed and merged again.
+  auto text = AssetManager::ReadFile(root_ / file);
+  if (auto it = scenes_.find(name); it != scenes_.end()) {
+    if (text && *text == it->second.text) return it->second.data;
+    scenes_.erase(it);
+  }
   auto loaded = LoadFile(file, "scene '" + name + "'");
   if (!loaded) return Error{loaded.error()};
   auto data = std::make_shared<TemplateData>();
@@ -273,6 +281,7 @@ Result<std::shared_ptr<const TemplateData>> TemplateLibrary::GetScene(const std:
   for (auto& node : (*data->doc)["nodes"].GetArray()) {
     if (Status s = ExpandInstances(node, data->doc->GetAllocator(), file, chain); !s) return Error{s.error()};
   }
+  if (text) scenes_[name] = SceneEntry{data, std::move(*text)};
   return std::shared_ptr<const TemplateData>(data);
 }
 

@@ -56,7 +56,8 @@ class TemplateLibrary {
   // The template when it is cached already, else null: never reads a file, and never waits for a
   // template being read on another thread.
   std::shared_ptr<const TemplateData> Cached(const std::string& key) const;
-  // The merged scene file (not cached: scenes are loaded rarely and may change between loads in tools).
+  // The merged scene file; cached while the file holds the same text (tools may change it between
+  // loads), so a room opened again is not parsed and merged again.
   Result<std::shared_ptr<const TemplateData>> GetScene(const std::string& name);
   void ClearCache();
 
@@ -69,6 +70,11 @@ class TemplateLibrary {
   std::recursive_mutex mutex_;     // reading and merging files
   mutable std::mutex cacheMutex_;  // cache_ alone; taken after mutex_ when both are
   std::map<std::string, std::shared_ptr<const TemplateData>> cache_;
+  struct SceneEntry {
+    std::shared_ptr<const TemplateData> data;
+    std::string text;  // the file it was merged from
+  };
+  std::map<std::string, SceneEntry> scenes_;  // under mutex_
 };
 
 // Merges `over` into `base` by the overriding rules above. Both are NODE objects.

@@ -4,6 +4,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -286,6 +287,26 @@ TEST_F(TemplateTest, LaterInstancesBuiltFromTheCompiledTemplateAreTheSameAndThei
       EXPECT_TRUE(h->awakeSawContainer);
     }
   }
+}
+
+// A room opened again is not merged again while its file says the same; a changed file is.
+TEST_F(TemplateTest, AnUnchangedSceneFileIsMergedOnceAndAChangedOneAgain) {
+  dir.Write("templates/Cup.json", kCup);
+  dir.Write("scenes/Kitchen.json", R"({"format": 1, "nodes": [{"template": "Cup", "name": "Cup"}]})");
+  engine::TemplateLibrary library(dir.Path());
+  auto first = library.GetScene("Kitchen");
+  auto again = library.GetScene("Kitchen");
+  ASSERT_TRUE(first.ok()) << first.error();
+  ASSERT_TRUE(again.ok()) << again.error();
+  EXPECT_EQ(first->get(), again->get());
+
+  dir.Write("scenes/Kitchen.json", R"({"format": 1, "nodes": [{"template": "Cup", "name": "Mug"}]})");
+  auto changed = library.GetScene("Kitchen");
+  ASSERT_TRUE(changed.ok()) << changed.error();
+  EXPECT_NE(changed->get(), first->get());
+  const engine::JsonValue* nodes = engine::JsonMember(*(*changed)->doc, "nodes");
+  ASSERT_NE(nodes, nullptr);
+  EXPECT_STREQ((*nodes)[0]["name"].GetString(), "Mug");
 }
 
 }  // namespace
