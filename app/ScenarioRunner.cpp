@@ -500,6 +500,8 @@ class Runner {
       return {};
     }
     if (*what == "secure") {
+      // What the dump shows is on disk: the saves still on their way are waited for.
+      game_->Secure().WaitForSaves();
       w.Key("secure");
       w.StartObject();
       for (const auto& key : game_->Secure().Keys()) {

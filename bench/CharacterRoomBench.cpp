@@ -93,6 +93,7 @@ class CrowdRun {
     options.assetDir = PLUMVALE_ASSET_DIR;
     options.builtAssetDir = PLUMVALE_BUILT_ASSETS;
     options.dataDir = data_;
+    options.firstScene = "GameRoom1";
     options.secureKeyHex = kKeyHex;
     auto made = Game::Create(options);
     if (!made) return;

@@ -130,6 +130,7 @@ class HouseRun {
     options.assetDir = PLUMVALE_ASSET_DIR;
     options.builtAssetDir = PLUMVALE_BUILT_ASSETS;
     options.dataDir = data_;
+    options.firstScene = "GameRoom1";
     options.secureKeyHex = kKeyHex;
     options.screenWidth = kWidth;
     options.screenHeight = kHeight;

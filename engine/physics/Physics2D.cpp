@@ -242,11 +242,20 @@ void World::RemoveCollider(Collider2D& collider, bool notify) {
   p->body = nullptr;
 
   const InstanceId id = p->id;
-  std::erase_if(pairs, [&](const TriggerPair& pair) {
-    if (pair.a != id && pair.b != id) return false;
-    if (notify) events.push_back(TriggerEvent{TriggerKind::Exit, pair});
-    return true;
-  });
+  for (ColliderProxy* other : p->partners) {
+    TriggerPair key;
+    key.a = std::min(id, other->id);
+    key.b = std::max(id, other->id);
+    const auto it = std::lower_bound(pairs.begin(), pairs.end(), key);
+    if (it != pairs.end() && it->a == key.a && it->b == key.b && it->pa != nullptr) {
+      if (notify) events.push_back(TriggerEvent{TriggerKind::Exit, *it});
+      it->pa = nullptr;
+      it->pb = nullptr;
+      ++endedPairs;
+    }
+    std::erase(other->partners, p);
+  }
+  p->partners.clear();
 
   heardStaysEpoch = 0;
   if (p->movedPass == triggerPass) std::erase(moved, p);
@@ -577,6 +586,11 @@ void World::FindTriggerPairs() {
     fullTriggerPass = false;
     for (auto& c : colliders) MarkMoved(*c);
   }
+  if (endedPairs != 0) {
+    std::erase_if(pairs, [](const TriggerPair& pair) { return pair.pa == nullptr; });
+    endedPairs = 0;
+    heardStaysEpoch = 0;
+  }
   // Nobody on either node handles that kind: nothing to queue.
   auto heard = [](const TriggerPair& pair, std::uint8_t hook) {
     return ((pair.pa->node->TriggerHooksHandled() | pair.pb->node->TriggerHooksHandled()) & hook) != 0;
@@ -615,10 +629,16 @@ void World::FindTriggerPairs() {
   std::size_t j = 0;
   while (i < pairs.size() || j < found.size()) {
     if (j == found.size() || (i < pairs.size() && pairs[i] < found[j])) {
-      if (heard(pairs[i], Component::kTriggerExit)) events.push_back(TriggerEvent{TriggerKind::Exit, pairs[i]});
+      const TriggerPair& ended = pairs[i];
+      if (heard(ended, Component::kTriggerExit)) events.push_back(TriggerEvent{TriggerKind::Exit, ended});
+      std::erase(ended.pa->partners, ended.pb);
+      std::erase(ended.pb->partners, ended.pa);
       ++i;
     } else if (i == pairs.size() || found[j] < pairs[i]) {
-      if (heard(found[j], Component::kTriggerEnter)) events.push_back(TriggerEvent{TriggerKind::Enter, found[j]});
+      const TriggerPair& started = found[j];
+      if (heard(started, Component::kTriggerEnter)) events.push_back(TriggerEvent{TriggerKind::Enter, started});
+      started.pa->partners.push_back(started.pb);
+      started.pb->partners.push_back(started.pa);
       ++j;
     } else {
       if (heard(found[j], Component::kTriggerStay)) events.push_back(TriggerEvent{TriggerKind::Stay, found[j]});
@@ -726,8 +746,10 @@ void Physics2D::DispatchTriggers() {
   while (!w.events.empty()) {
     const physics_detail::TriggerEvent ev = std::move(w.events.front());
     w.events.pop_front();
-    if (ev.kind != physics_detail::TriggerKind::Exit && !std::binary_search(w.pairs.begin(), w.pairs.end(), ev.pair)) {
-      continue;  // ended by a handler earlier in this loop
+    if (ev.kind != physics_detail::TriggerKind::Exit) {
+      // Ended by a handler earlier in this loop: gone, or marked ended by a collider that left.
+      const auto now = std::lower_bound(w.pairs.begin(), w.pairs.end(), ev.pair);
+      if (now == w.pairs.end() || ev.pair < *now || now->pa == nullptr) continue;
     }
     if (Collider2D* a = ev.pair.ca.Get(); a != nullptr && ev.pair.cb.Get() != nullptr)
       deliver(a->node(), ev.kind, ev.pair.cb);

@@ -83,6 +83,9 @@ struct ColliderProxy {
   bool trigger = false;
   std::size_t index = 0;        // in World::colliders
   std::uint64_t movedPass = 0;  // the trigger pass that must look at it again (World::MarkMoved)
+  // The other side of each of its pairs in World::pairs: leaving the world ends only those,
+  // without a walk over every pair.
+  std::vector<ColliderProxy*> partners;
 };
 
 inline ColliderProxy* ProxyOf(b2Fixture* fixture) {
@@ -152,7 +155,10 @@ struct World {
   std::uint64_t epoch = 1;  // grows when a Rigidbody2D comes or goes: owners are looked up again
   bool filterDirty = false;
 
-  std::vector<TriggerPair> pairs;  // overlapping now, sorted
+  // Overlapping now, sorted. A collider leaving the world marks its pairs ended (null proxies)
+  // and the next trigger pass removes them in one go.
+  std::vector<TriggerPair> pairs;
+  std::size_t endedPairs = 0;
   // Indices in `pairs` of those whose stays someone hears, while neither the pairs nor anyone's
   // trigger hooks changed (Node::TriggerHooksEpoch): a resting room walks only these.
   std::vector<std::size_t> heardStays;

@@ -3,6 +3,7 @@
 #include <stb_image.h>
 #include <stb_image_write.h>
 
+#include <algorithm>
 #include <cstring>
 #include <fstream>
 
@@ -53,6 +54,30 @@ Result<Image> ReadPng(const std::filesystem::path& path) {
   std::string what = "'";
   what.append(path.string()).append("'");
   return FromStb(data, w, h, what);
+}
+
+Result<std::pair<int, int>> ReadPngSize(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  if (!in) return Error{Concat("RENDER: cannot read '", path.string(), "': no such file")};
+  // The signature, then the IHDR chunk: length, type, width and height as big-endian numbers.
+  unsigned char head[24] = {};
+  in.read(reinterpret_cast<char*>(head), sizeof head);
+  static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+  if (in.gcount() != static_cast<std::streamsize>(sizeof head) || !std::equal(kSignature, kSignature + 8, head) ||
+      !std::equal(head + 12, head + 16, "IHDR")) {
+    return Error{Concat("RENDER: cannot decode '", path.string(), "': not a PNG file")};
+  }
+  auto number = [&head](int at) {
+    return static_cast<std::uint32_t>(head[at]) << 24 | static_cast<std::uint32_t>(head[at + 1]) << 16 |
+           static_cast<std::uint32_t>(head[at + 2]) << 8 | static_cast<std::uint32_t>(head[at + 3]);
+  };
+  const std::uint32_t w = number(16);
+  const std::uint32_t h = number(20);
+  constexpr std::uint32_t kLargest = 1u << 14;  // no page of ours comes near; stb refuses far less
+  if (w == 0 || h == 0 || w > kLargest || h > kLargest) {
+    return Error{Concat("RENDER: cannot decode '", path.string(), "': a size of ", w, "x", h)};
+  }
+  return std::pair<int, int>(static_cast<int>(w), static_cast<int>(h));
 }
 
 Status WritePng(const Image& image, const std::filesystem::path& path) {

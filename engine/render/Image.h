@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <span>
+#include <utility>
 #include <vector>
 
 #include "engine/core/Result.h"
@@ -33,6 +34,8 @@ struct Image {
 
 // PNG files through stb. Errors name the file: "RENDER: cannot read 'x.png': ...".
 Result<Image> ReadPng(const std::filesystem::path& path);
+// The width and height a PNG file says it has, from its header alone (nothing is decoded).
+Result<std::pair<int, int>> ReadPngSize(const std::filesystem::path& path);
 Result<Image> DecodePng(std::span<const std::uint8_t> bytes);
 Status WritePng(const Image& image, const std::filesystem::path& path);
 

@@ -67,9 +67,17 @@ Result<std::shared_ptr<SpriteAtlas>> SpriteAtlas::Parse(std::string_view json, c
     bool escapes = pagePath.is_absolute() || pagePath.has_root_name();
     for (const auto& part : pagePath) escapes = escapes || part == "..";
     if (escapes) return Error{Concat(where, ": page '", page.GetString(), "' is not inside the atlas's folder")};
-    auto image = ReadPng(folder / pagePath);
-    if (!image) return Error{Concat(where, ": ", image.error())};
-    atlas->AddPage(std::make_shared<Texture>(std::move(*image)));
+    // Only the size is read now: the pixels are decoded when the page is first drawn, so a scene
+    // pays for the pages it uses, and a backend that keeps its own copy lets them go again.
+    const std::filesystem::path file = folder / pagePath;
+    auto size = ReadPngSize(file);
+    if (!size) return Error{Concat(where, ": ", size.error())};
+    atlas->AddPage(std::make_shared<Texture>(size->first, size->second, [file, where]() {
+      auto image = ReadPng(file);
+      if (image) return std::move(*image);
+      LogLine() << where << ": " << image.error() << "; its sprites draw as nothing";
+      return Image{};
+    }));
   }
 
   const JsonValue* sprites = JsonMember(root, "sprites");

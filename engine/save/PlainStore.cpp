@@ -61,6 +61,7 @@ std::optional<PlainStore::Value> Decode(const KvRow& row) {
 struct PlainStore::Impl {
   std::unique_ptr<SqliteKv> kv;
   PendingKv<Value> values;
+  std::function<void()> beforeSave;
 };
 
 PlainStore::PlainStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
@@ -127,7 +128,10 @@ void PlainStore::DeleteAll() { impl_->values.Clear(); }
 
 void PlainStore::Abandon() { impl_->kv->Abandon(); }
 
+void PlainStore::SetBeforeSave(std::function<void()> before) { impl_->beforeSave = std::move(before); }
+
 Status PlainStore::Save() {
+  if (impl_->beforeSave) impl_->beforeSave();
   PendingKv<Value>& values = impl_->values;
   if (!values.HasPending()) return Status::Ok();
 

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -46,6 +47,9 @@ class PlainStore {
   // Writes every pending change in one transaction. On failure logs one line, keeps the pending
   // changes for a later Save, and leaves what was saved before untouched.
   Status Save();
+  // Called at the start of every Save: the preferences make a flag saved here wait for the
+  // encrypted saves asked for before it, so the two files are committed in the order asked for.
+  void SetBeforeSave(std::function<void()> before);
 
   std::vector<std::string> Keys() const;  // sorted
   std::optional<Value> Get(std::string_view key) const;

@@ -48,6 +48,8 @@ class Preferences final : public EngineModule {
                 << (dataDir / "secure.db").string();
       secure_ = SecureStore::InMemory();
     }
+    // A flag saved after a room must not reach its file before the room reaches its own.
+    plain_->SetBeforeSave([store = secure_.get()] { store->WaitForSaves(); });
     dataDir_ = dataDir;
     return {};
   }

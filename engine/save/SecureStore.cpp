@@ -11,10 +11,12 @@
 #include <chrono>
 #include <cstring>
 #include <functional>
+#include <mutex>
 #include <set>
 #include <utility>
 
 #include "engine/core/Log.h"
+#include "engine/save/SaveWriter.h"
 #include "engine/save/SqliteKv.h"
 
 namespace engine {
@@ -232,19 +234,133 @@ std::string CellBytes(const KvCell& cell) {
   return {};
 }
 
+// A stored value's text, or the function that makes it. Shared between the store and the saves
+// that write it, so a save holds its values without copying them and a later change replaces the
+// store's pointer, never the text a save is sealing.
+class Text {
+ public:
+  explicit Text(std::string text) : text_(std::move(text)) {
+    std::call_once(made_, [] {});
+  }
+  explicit Text(std::function<std::string()> make) : make_(std::move(make)) {}
+
+  const std::string& Get() {
+    std::call_once(made_, [this] {
+      text_ = make_();
+      make_ = nullptr;  // what it copied goes now
+    });
+    return text_;
+  }
+
+ private:
+  std::once_flag made_;
+  std::function<std::string()> make_;
+  std::string text_;
+};
+using TextPtr = std::shared_ptr<Text>;
+
+// One save's share of the store, taken on the game's thread.
+struct SaveBatch {
+  std::vector<QuarantineRow> quarantine;
+  bool clearAll = false;
+  std::vector<std::pair<std::string, TextPtr>> writes;  // null: remove the key
+  // Every visible value: written again if the commit finds the file damaged.
+  std::vector<std::pair<std::string, TextPtr>> all;
+};
+
 }  // namespace
 
 struct SecureStore::Impl {
-  ~Impl() { sodium_memzero(key.data(), key.size()); }
+  ~Impl() {
+    writer.reset();  // every queued save is written with the key still here
+    sodium_memzero(key.data(), key.size());
+  }
+
+  // With `markSaved` the changes count as saved from now on (a failed save hands them back).
+  SaveBatch Take(bool markSaved);
+  // Seals and commits; a failure logs one line.
+  Status Write(const SaveBatch& batch);
+  // On the save thread.
+  void WriteInBackground(const SaveBatch& batch);
 
   std::unique_ptr<SqliteKv> kv;  // null for a store in memory
   Key key{};
-  PendingKv<std::string> values;
+  PendingKv<TextPtr> values;
   // Copies of unreadable values not yet in the quarantine table; they go first in the next Save.
   std::vector<QuarantineRow> quarantine;
   // Keys whose values did not open, until they are set or deleted.
   std::set<std::string, std::less<>> unreadable;
+
+  std::unique_ptr<SaveWriter> writer;  // made by the first background save
+  // What failed background saves hand back to the game's thread.
+  struct Failed {
+    std::mutex mutex;
+    std::vector<std::string> keys;
+    std::vector<QuarantineRow> quarantine;
+    bool clearAll = false;
+    bool any = false;   // not yet taken back into `values`
+    bool told = false;  // not yet reported by TakeFailedSave
+  } failed;
 };
+
+SaveBatch SecureStore::Impl::Take(bool markSaved) {
+  SaveBatch batch;
+  batch.quarantine = quarantine;
+  batch.clearAll = values.ClearAllPending();
+  batch.writes.reserve(values.DirtyKeys().size());
+  for (const std::string& name : values.DirtyKeys()) {
+    const TextPtr* value = values.Find(name);
+    batch.writes.emplace_back(name, value != nullptr ? *value : nullptr);
+  }
+  for (const std::string& name : values.Keys()) batch.all.emplace_back(name, *values.Find(name));
+  if (markSaved) {
+    values.MarkSaved();
+    quarantine.clear();
+  }
+  return batch;
+}
+
+Status SecureStore::Impl::Write(const SaveBatch& batch) {
+  KvBatch rows;
+  rows.quarantine = batch.quarantine;
+  rows.clearAll = batch.clearAll;
+  // Sealed fresh at every save: a nonce is never reused, even for an unchanged value.
+  std::vector<std::string> sealed;
+  sealed.reserve(batch.writes.size());
+  rows.writes.reserve(batch.writes.size());
+  for (const auto& [name, value] : batch.writes) {
+    KvWrite write{name, true, kTypeSealed, {}};
+    if (value != nullptr) {
+      write.erase = false;
+      write.value = std::string_view(sealed.emplace_back(Seal(key, name, value->Get())));
+    }
+    rows.writes.push_back(write);
+  }
+  if (Status applied = kv->Apply(rows); !applied) {
+    return Fail(Concat("SAVE: could not save ", batch.writes.size() + (batch.clearAll ? 1 : 0), " changes to '",
+                       kv->File().string(), "': ", applied.error(), "; kept for the next save"));
+  }
+  return Status::Ok();
+}
+
+void SecureStore::Impl::WriteInBackground(const SaveBatch& batch) {
+  const SaveBatch* written = &batch;
+  SaveBatch everything;
+  bool ok = static_cast<bool>(Write(batch));
+  if (ok && kv->TakeSalvagedAtCommit()) {
+    // The fresh file lacks what the damage took: everything the store held then is written again.
+    everything.writes = batch.all;
+    written = &everything;
+    ok = static_cast<bool>(Write(everything));
+  }
+  if (ok) return;
+  std::lock_guard lock(failed.mutex);
+  for (const auto& entry : written->writes) failed.keys.push_back(entry.first);
+  failed.quarantine.insert(failed.quarantine.end(), written->quarantine.begin(), written->quarantine.end());
+  failed.clearAll = failed.clearAll || written->clearAll;
+  failed.any = true;
+  failed.told = true;
+}
 
 SecureStore::SecureStore(std::unique_ptr<Impl> impl) : impl_(std::move(impl)) {}
 SecureStore::~SecureStore() = default;
@@ -283,7 +399,7 @@ Result<std::unique_ptr<SecureStore>> SecureStore::Open(const std::filesystem::pa
     Opened opened = row.type == kTypeSealed && blob != nullptr ? Unseal(impl->key, row.key, *blob)
                                                                : Opened{std::nullopt, "not a sealed value"};
     if (opened.plain) {
-      impl->values.Load(std::move(row.key), std::move(*opened.plain));
+      impl->values.Load(std::move(row.key), std::make_shared<Text>(std::move(*opened.plain)));
       continue;
     }
     // The bad row stays in the file too: with the right key restored it may open again.
@@ -312,18 +428,23 @@ std::unique_ptr<SecureStore> SecureStore::InMemory() {
 
 void SecureStore::SetString(std::string_view key, std::string_view value) {
   ForgetUnreadable(key);
-  impl_->values.Set(key, std::string(value));
+  impl_->values.Set(key, std::make_shared<Text>(std::string(value)));
+}
+
+void SecureStore::SetStringLater(std::string_view key, std::function<std::string()> make) {
+  ForgetUnreadable(key);
+  impl_->values.Set(key, std::make_shared<Text>(std::move(make)));
 }
 
 std::optional<std::string> SecureStore::GetString(std::string_view key) const {
-  const std::string* value = impl_->values.Find(key);
+  const TextPtr* value = impl_->values.Find(key);
   if (value == nullptr) return std::nullopt;
-  return *value;
+  return (*value)->Get();
 }
 
 std::string SecureStore::GetString(std::string_view key, std::string_view def) const {
-  const std::string* value = impl_->values.Find(key);
-  return value != nullptr ? *value : std::string(def);
+  const TextPtr* value = impl_->values.Find(key);
+  return value != nullptr ? (*value)->Get() : std::string(def);
 }
 
 bool SecureStore::HasKey(std::string_view key) const { return impl_->values.Find(key) != nullptr; }
@@ -333,6 +454,7 @@ bool SecureStore::IsUnreadable(std::string_view key) const { return impl_->unrea
 bool SecureStore::IsInMemory() const { return impl_->kv == nullptr; }
 
 void SecureStore::Abandon() {
+  WaitForSaves();
   if (impl_->kv != nullptr) impl_->kv->Abandon();
 }
 
@@ -351,38 +473,60 @@ void SecureStore::DeleteAll() {
 }
 
 Status SecureStore::Save() {
-  PendingKv<std::string>& values = impl_->values;
   if (IsInMemory()) return Error{"the encrypted store is kept in memory this run"};
-  if (!values.HasPending() && impl_->quarantine.empty()) return Status::Ok();
+  WaitForSaves();
+  TakeBackFailures();
+  if (!impl_->values.HasPending() && impl_->quarantine.empty()) return Status::Ok();
 
-  KvBatch batch;
-  batch.quarantine = impl_->quarantine;
-  batch.clearAll = values.ClearAllPending();
-  // Sealed fresh at every save: a nonce is never reused, even for an unchanged value.
-  std::vector<std::string> sealed;
-  sealed.reserve(values.DirtyKeys().size());
-  batch.writes.reserve(values.DirtyKeys().size());
-  for (const std::string& key : values.DirtyKeys()) {
-    KvWrite write{key, true, kTypeSealed, {}};
-    if (const std::string* value = values.Find(key)) {
-      write.erase = false;
-      write.value = std::string_view(sealed.emplace_back(Seal(impl_->key, key, *value)));
-    }
-    batch.writes.push_back(write);
-  }
-
-  if (Status applied = impl_->kv->Apply(batch); !applied) {
-    return Fail(Concat("SAVE: could not save ", values.PendingCount(), " changes to '", impl_->kv->File().string(),
-                       "': ", applied.error(), "; kept for the next save"));
-  }
-  values.MarkSaved();
+  // Kept pending until written, for a later Save when this one fails.
+  if (Status written = impl_->Write(impl_->Take(false)); !written) return written;
+  impl_->values.MarkSaved();
   impl_->quarantine.clear();
   if (impl_->kv->TakeSalvagedAtCommit()) {
     // The fresh file lacks what the damage took: everything this run holds is written again.
-    values.MarkAllDirty();
+    impl_->values.MarkAllDirty();
     return Save();
   }
   return Status::Ok();
+}
+
+void SecureStore::SaveInBackground() {
+  if (IsInMemory()) {
+    // Nothing is written, and the game hears so as it would from a failed save.
+    std::lock_guard lock(impl_->failed.mutex);
+    impl_->failed.told = true;
+    return;
+  }
+  TakeBackFailures();
+  if (!impl_->values.HasPending() && impl_->quarantine.empty()) return;
+  if (impl_->writer == nullptr) impl_->writer = std::make_unique<SaveWriter>();
+  Impl* impl = impl_.get();  // the writer is closed before the Impl goes
+  auto batch = std::make_shared<SaveBatch>(impl->Take(true));
+  impl->writer->Post([impl, batch] { impl->WriteInBackground(*batch); });
+}
+
+void SecureStore::WaitForSaves() {
+  if (impl_->writer != nullptr) impl_->writer->Wait();
+}
+
+bool SecureStore::TakeFailedSave() {
+  std::lock_guard lock(impl_->failed.mutex);
+  return std::exchange(impl_->failed.told, false);
+}
+
+void SecureStore::TakeBackFailures() {
+  Impl::Failed& failed = impl_->failed;
+  std::lock_guard lock(failed.mutex);
+  if (!failed.any) return;
+  for (const std::string& key : failed.keys) impl_->values.MarkDirty(key);
+  // The file was not cleared, and later saves may have written to it since: it is cleared again
+  // and everything the store holds goes over it.
+  if (failed.clearAll) impl_->values.MarkClearAll();
+  impl_->quarantine.insert(impl_->quarantine.begin(), failed.quarantine.begin(), failed.quarantine.end());
+  failed.keys.clear();
+  failed.quarantine.clear();
+  failed.clearAll = false;
+  failed.any = false;
 }
 
 const std::filesystem::path& SecureStore::SalvagedFrom() const {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -41,7 +42,10 @@ struct KeySource {
 //
 // Open fails rather than making a new key when a key file has the wrong length, or is missing
 // while secure.db holds sealed values: a new key would leave every saved value unreadable.
-// Not thread-safe; a moved-from store may only be destroyed or assigned to.
+// Saves may also run in the background (SaveInBackground): sealing and writing then happen on the
+// store's own save thread, one save at a time and in the order asked for, and a value may be
+// handed over as a function that makes its text there (SetStringLater). Every other call belongs
+// to one thread (the game's), and a moved-from store may only be destroyed or assigned to.
 class SecureStore {
  public:
   static Result<std::unique_ptr<SecureStore>> Open(const std::filesystem::path& dataDir,
@@ -58,6 +62,9 @@ class SecureStore {
   SecureStore& operator=(const SecureStore&) = delete;
 
   void SetString(std::string_view key, std::string_view value);
+  // The value's text is made by `make`, once: on the save thread when a save writes it, or here
+  // when a read wants it first. `make` must own what it reads (a copy taken now).
+  void SetStringLater(std::string_view key, std::function<std::string()> make);
   std::optional<std::string> GetString(std::string_view key) const;
   std::string GetString(std::string_view key, std::string_view def) const;
 
@@ -70,11 +77,21 @@ class SecureStore {
 
   // Seals and writes every pending change in one transaction; on failure logs one line and keeps
   // the pending changes for a later Save.
+  // Runs after every background save asked for earlier.
   Status Save();
+  // What Save does, with the sealing and the commit on the save thread: the caller only takes the
+  // list of changes. A failure logs the same line as Save, keeps the changes for the next save and
+  // is reported once by TakeFailedSave. Destroying the store writes every save still queued.
+  void SaveInBackground();
+  // Blocks until every background save asked for so far has been written or has failed.
+  void WaitForSaves();
+  // True once after a background save failed: its changes are pending again.
+  bool TakeFailedSave();
 
   std::vector<std::string> Keys() const;  // sorted
 
-  // The run is taken as ended by a crash: nothing more reaches the file, whatever is saved later.
+  // The run is taken as ended by a crash: nothing more reaches the file, whatever is saved later
+  // (background saves asked for before are written first).
   void Abandon();
 
   // Where secure.db went when this run found it damaged and salvaged it (see SqliteKv::Open);
@@ -85,6 +102,8 @@ class SecureStore {
   struct Impl;
   explicit SecureStore(std::unique_ptr<Impl> impl);
   void ForgetUnreadable(std::string_view key);
+  // Takes back what failed background saves could not write, so the next save writes it.
+  void TakeBackFailures();
   std::unique_ptr<Impl> impl_;
 };
 

@@ -146,9 +146,16 @@ class PendingKv {
     dirty_.clear();
     clearAll_ = true;
   }
+  // The key is to be written again (its value, or its removal) by the next save.
+  void MarkDirty(std::string_view key) { dirty_.emplace(key); }
   // Every visible value is to be written again (the file lost rows to damage).
   void MarkAllDirty() {
     for (const auto& entry : values_) dirty_.insert(entry.first);
+  }
+  // The file is to be cleared and every visible value written again (a clear that did not reach it).
+  void MarkClearAll() {
+    clearAll_ = true;
+    MarkAllDirty();
   }
 
   std::vector<std::string> Keys() const {

@@ -1,6 +1,7 @@
 #include "engine/scene/Template.h"
 
 #include <algorithm>
+#include <optional>
 
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Format.h"
@@ -144,12 +145,14 @@ void TemplateLibrary::SetRoot(std::filesystem::path root) {
   std::lock_guard cacheLock(cacheMutex_);
   root_ = std::move(root);
   cache_.clear();
+  scenes_.clear();
 }
 
 void TemplateLibrary::ClearCache() {
   std::lock_guard lock(mutex_);
   std::lock_guard cacheLock(cacheMutex_);
   cache_.clear();
+  scenes_.clear();
 }
 
 Result<std::shared_ptr<JsonDocument>> TemplateLibrary::LoadFile(const std::filesystem::path& relative,
@@ -260,6 +263,12 @@ Result<std::shared_ptr<const TemplateData>> TemplateLibrary::GetScene(const std:
   std::lock_guard lock(mutex_);
   if (!ValidKey(name)) return Error{"TEMPLATE: invalid scene name '" + name + "'"};
   const std::string file = "scenes/" + name + ".json";
+  // The same text merges into the same scene: only a changed file is parsed and merged again.
+  auto text = AssetManager::ReadFile(root_ / file);
+  if (auto it = scenes_.find(name); it != scenes_.end()) {
+    if (text && *text == it->second.text) return it->second.data;
+    scenes_.erase(it);
+  }
   auto loaded = LoadFile(file, "scene '" + name + "'");
   if (!loaded) return Error{loaded.error()};
   auto data = std::make_shared<TemplateData>();
@@ -272,10 +281,40 @@ Result<std::shared_ptr<const TemplateData>> TemplateLibrary::GetScene(const std:
   for (auto& node : (*data->doc)["nodes"].GetArray()) {
     if (Status s = ExpandInstances(node, data->doc->GetAllocator(), file, chain); !s) return Error{s.error()};
   }
+  if (text) scenes_[name] = SceneEntry{data, std::move(*text)};
   return std::shared_ptr<const TemplateData>(data);
 }
 
 // --- Instantiator ---
+
+// One node of a compiled template: what BuildNode reads from its JSON, looked up once.
+struct PlanNode {
+  struct Field {
+    const FieldInfo* info = nullptr;
+    const JsonValue* value = nullptr;  // in the tree of the TemplateData that holds the plan
+    std::string where;
+  };
+  struct Part {
+    const ComponentType* type = nullptr;
+    std::optional<bool> enabled;
+    std::vector<Field> fields;
+  };
+  std::string name;
+  std::optional<std::string> tag;
+  std::optional<int> layer;
+  std::optional<bool> active;
+  glm::vec3 position{0.0f};
+  glm::vec3 rotation{0.0f};
+  glm::vec3 scale{1.0f};
+  bool instanceRoot = false;  // references inside resolve against this node
+  std::vector<Part> parts;
+  std::vector<PlanNode> children;
+};
+
+struct BuildPlan {
+  const ComponentRegistry* registry = nullptr;  // the types looked up belong to it
+  PlanNode root;
+};
 
 namespace {
 
@@ -286,6 +325,7 @@ struct BuildState {
   std::vector<std::function<Status()>> resolvers;
   std::vector<std::string>* assetKeys;
   Node* resolveRoot = nullptr;  // the file's root, or the holder of a scene's roots
+  PlanNode* plan = nullptr;     // filled as the node is built, when compiling
 };
 
 void AddError(BuildState& st, std::string message) { st.errors->push_back("TEMPLATE: " + st.file + ": " + message); }
@@ -307,7 +347,12 @@ std::unique_ptr<Node> BuildNode(const JsonValue& json, const std::string& parent
   auto node = std::make_unique<Node>(StringOr(json, "name", "Node"));
   const std::string path = parentPath.empty() ? node->Name() : parentPath + "/" + node->Name();
   Node* const outerRoot = st.resolveRoot;
-  if (st.resolveRoot == nullptr || JsonMember(json, "_instance") != nullptr) st.resolveRoot = node.get();
+  PlanNode* const plan = st.plan;
+  if (st.resolveRoot == nullptr || JsonMember(json, "_instance") != nullptr) {
+    st.resolveRoot = node.get();
+    if (plan != nullptr) plan->instanceRoot = true;
+  }
+  if (plan != nullptr) plan->name = node->Name();
   glm::vec3 position{0.0f};
   glm::vec3 rotation{0.0f};
   glm::vec3 scale{1.0f};
@@ -319,18 +364,21 @@ std::unique_ptr<Node> BuildNode(const JsonValue& json, const std::string& parent
     } else if (name == "tag") {
       if (v.IsString()) {
         node->SetTag(v.GetString());
+        if (plan != nullptr) plan->tag = v.GetString();
       } else {
         AddError(st, "'tag' of node '" + path + "' must be a string");
       }
     } else if (name == "layer") {
       if (v.IsInt() && v.GetInt() >= 0 && v.GetInt() <= 31) {
         node->SetLayer(v.GetInt());
+        if (plan != nullptr) plan->layer = v.GetInt();
       } else {
         AddError(st, "'layer' of node '" + path + "' must be an integer from 0 to 31");
       }
     } else if (name == "active") {
       if (v.IsBool()) {
         node->SetActive(v.GetBool());
+        if (plan != nullptr) plan->active = v.GetBool();
       } else {
         AddError(st, "'active' of node '" + path + "' must be a boolean");
       }
@@ -344,6 +392,11 @@ std::unique_ptr<Node> BuildNode(const JsonValue& json, const std::string& parent
     }
   }
   node->SetLocal(position, rotation, scale);
+  if (plan != nullptr) {
+    plan->position = position;
+    plan->rotation = rotation;
+    plan->scale = scale;
+  }
 
   if (const JsonValue* comps = JsonMember(json, "components"); comps != nullptr && comps->IsArray()) {
     for (const auto& cj : comps->GetArray()) {
@@ -358,12 +411,15 @@ std::unique_ptr<Node> BuildNode(const JsonValue& json, const std::string& parent
         continue;
       }
       std::unique_ptr<Component> component = ct->create();
+      PlanNode::Part* part = plan != nullptr ? &plan->parts.emplace_back() : nullptr;
+      if (part != nullptr) part->type = ct;
       for (const auto& m : cj.GetObject()) {
         const std::string name(m.name.GetString(), m.name.GetStringLength());
         if (name == "type" || name == "fields" || (!name.empty() && name.front() == '_')) continue;
         if (name == "enabled") {
           if (m.value.IsBool()) {
             component->SetEnabled(m.value.GetBool());
+            if (part != nullptr) part->enabled = m.value.GetBool();
           } else {
             AddError(st, "'enabled' of " + path + "/" + type + " must be a boolean");
           }
@@ -389,6 +445,7 @@ std::unique_ptr<Node> BuildNode(const JsonValue& json, const std::string& parent
             ctx.resolveRoot = st.resolveRoot;
             ctx.assetKeys = st.assetKeys;
             if (Status s = info->read(*component, f.value, ctx); !s) AddError(st, s.error());
+            if (part != nullptr) part->fields.push_back({info, &f.value, std::move(ctx.where)});
           }
         }
       }
@@ -397,10 +454,37 @@ std::unique_ptr<Node> BuildNode(const JsonValue& json, const std::string& parent
   }
   if (const JsonValue* kids = JsonMember(json, "children"); kids != nullptr && kids->IsArray()) {
     for (const auto& kj : kids->GetArray()) {
+      if (plan != nullptr) st.plan = &plan->children.emplace_back();
       if (auto child = BuildNode(kj, path, st)) node->AddChild(std::move(child));
     }
   }
+  st.plan = plan;
   st.resolveRoot = outerRoot;
+  return node;
+}
+
+// BuildNode for a compiled template: the same tree, with nothing looked up or checked again.
+std::unique_ptr<Node> BuildPlanned(const PlanNode& plan, BuildState& st, FieldContext& ctx) {
+  auto node = std::make_unique<Node>(plan.name);
+  Node* const outerRoot = st.resolveRoot;
+  if (plan.instanceRoot) st.resolveRoot = node.get();
+  if (plan.tag) node->SetTag(*plan.tag);
+  if (plan.layer) node->SetLayer(*plan.layer);
+  if (plan.active) node->SetActive(*plan.active);
+  node->SetLocal(plan.position, plan.rotation, plan.scale);
+  ctx.resolveRoot = st.resolveRoot;
+  for (const PlanNode::Part& part : plan.parts) {
+    std::unique_ptr<Component> component = part.type->create();
+    if (part.enabled) component->SetEnabled(*part.enabled);
+    for (const PlanNode::Field& field : part.fields) {
+      ctx.where = field.where;
+      if (Status s = field.info->read(*component, *field.value, ctx); !s) AddError(st, s.error());
+    }
+    node->AddComponentPtr(std::move(component));
+  }
+  for (const PlanNode& child : plan.children) node->AddChild(BuildPlanned(child, st, ctx));
+  st.resolveRoot = outerRoot;
+  ctx.resolveRoot = st.resolveRoot;
   return node;
 }
 
@@ -430,7 +514,41 @@ Result<std::unique_ptr<Node>> Instantiator::BuildTree(const JsonValue& json, con
 
 Result<std::unique_ptr<Node>> Instantiator::Build(const TemplateData& data) const {
   std::vector<std::string> errors;
-  return BuildTree(*data.doc, data.file, errors, nullptr);
+  std::shared_ptr<const BuildPlan> plan;
+  {
+    std::lock_guard lock(data.planMutex);
+    plan = data.plan;
+  }
+  if (plan != nullptr && plan->registry == &registry_) {
+    BuildState st{&registry_, data.file, &errors, {}, nullptr};
+    FieldContext ctx;
+    ctx.registry = &registry_;
+    ctx.resolvers = &st.resolvers;
+    std::unique_ptr<Node> root = BuildPlanned(plan->root, st, ctx);
+    for (auto& resolve : st.resolvers) {
+      if (Status s = resolve(); !s) AddError(st, s.error());
+    }
+    if (!errors.empty()) return Error{Summarise(errors)};
+    return root;
+  }
+  // The first build compiles the plan as it goes; one with errors keeps none.
+  auto compiled = std::make_shared<BuildPlan>();
+  compiled->registry = &registry_;
+  BuildState st{&registry_, data.file, &errors, {}, nullptr};
+  st.plan = &compiled->root;
+  std::unique_ptr<Node> root = BuildNode(*data.doc, "", st);
+  if (root) {
+    for (auto& resolve : st.resolvers) {
+      if (Status s = resolve(); !s) AddError(st, s.error());
+    }
+  }
+  if (!errors.empty() || !root) {
+    if (errors.empty()) errors.push_back("TEMPLATE: " + data.file + ": nothing to build");
+    return Error{Summarise(errors)};
+  }
+  std::lock_guard lock(data.planMutex);
+  if (data.plan == nullptr) data.plan = std::move(compiled);
+  return root;
 }
 
 Result<Node*> Instantiator::Instantiate(const TemplateData& data, Scene& scene, Node* parent) const {

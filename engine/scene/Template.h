@@ -15,6 +15,7 @@ namespace engine {
 class ComponentRegistry;
 class Node;
 class Scene;
+struct BuildPlan;
 
 // A template (one per object kind, keyed by the kind's name) or a scene file, after its "extends"
 // chain and template instances have been merged into one plain node tree. Immutable once made and
@@ -33,6 +34,12 @@ struct TemplateData {
   std::string file;  // for messages, relative to the asset root: "templates/Toothbrush.json"
   std::shared_ptr<JsonDocument> doc;  // the merged tree: the root NODE, or {"nodes": [...]} for scenes
   std::vector<std::string> assetKeys;  // asset keys named by fields (filled by Validate)
+
+  // The tree compiled for building, made by the first build that succeeds: every node's members
+  // read, every component's type and fields looked up, so that later instances only construct and
+  // set. Kept beside the tree it was compiled from.
+  mutable std::mutex planMutex;
+  mutable std::shared_ptr<const BuildPlan> plan;
 };
 
 constexpr int kTemplateFormat = 1;
@@ -49,7 +56,8 @@ class TemplateLibrary {
   // The template when it is cached already, else null: never reads a file, and never waits for a
   // template being read on another thread.
   std::shared_ptr<const TemplateData> Cached(const std::string& key) const;
-  // The merged scene file (not cached: scenes are loaded rarely and may change between loads in tools).
+  // The merged scene file; cached while the file holds the same text (tools may change it between
+  // loads), so a room opened again is not parsed and merged again.
   Result<std::shared_ptr<const TemplateData>> GetScene(const std::string& name);
   void ClearCache();
 
@@ -62,6 +70,11 @@ class TemplateLibrary {
   std::recursive_mutex mutex_;     // reading and merging files
   mutable std::mutex cacheMutex_;  // cache_ alone; taken after mutex_ when both are
   std::map<std::string, std::shared_ptr<const TemplateData>> cache_;
+  struct SceneEntry {
+    std::shared_ptr<const TemplateData> data;
+    std::string text;  // the file it was merged from
+  };
+  std::map<std::string, SceneEntry> scenes_;  // under mutex_
 };
 
 // Merges `over` into `base` by the overriding rules above. Both are NODE objects.

@@ -1,9 +1,12 @@
 #include "game/world/GameManager.h"
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include "engine/audio/Audio.h"
 #include "engine/core/Format.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/save/Preferences.h"
 #include "engine/scene/Engine.h"
@@ -20,6 +23,19 @@ namespace {
 
 // The camera stands in front of every sprite (world z equals world y, and rooms lie above -20).
 constexpr float kCameraZ = -20.0f;
+
+// A room's stored text from a copy of its records, made on the save thread: the same text as
+// RecordDictionary::ToJson.
+std::string RoomText(const std::vector<RecordDictionary::Entry>& entries) {
+  engine::JsonWriter w;
+  w.StartObject();
+  for (const RecordDictionary::Entry& e : entries) {
+    w.Key(e.guid);
+    e.record.Write(w);
+  }
+  w.EndObject();
+  return w.Take();
+}
 
 }  // namespace
 
@@ -59,7 +75,10 @@ void GameManager::Awake() {
   ReadInteractTable();
   // Changes made shortly before the game goes to the background or closes are written then.
   appListener_ = GetEngine().AddApplicationListener([this](engine::ApplicationEvent event) {
-    if (event == engine::ApplicationEvent::Pause || event == engine::ApplicationEvent::Quit) Flush();
+    if (event != engine::ApplicationEvent::Pause && event != engine::ApplicationEvent::Quit) return;
+    Flush();
+    // A game in the background may be ended without a word: what it saved is on disk first.
+    if (engine::Preferences* prefs = Prefs()) prefs->Secure().WaitForSaves();
   });
   ReadRoom();
 }
@@ -204,6 +223,9 @@ void GameManager::WatchCamera() {
 
 void GameManager::Update() {
   if (isOptionTestData) return;
+  // A background save that failed (a full disk) keeps its changes in the store; the room stays
+  // changed so that the next autosave tick, or closing the room, tries again.
+  if (engine::Preferences* prefs = Prefs(); prefs != nullptr && prefs->Secure().TakeFailedSave()) isChangeData = true;
   WatchCamera();
   timeCheckSaveData += GetEngine().GetTime().deltaTime;
   if (timeCheckSaveData > timeSaveData && isChangeData) {
@@ -219,7 +241,8 @@ void GameManager::Update() {
 void GameManager::WriteRoom() {
   engine::Preferences* prefs = Prefs();
   if (prefs == nullptr || saveDataKey.empty()) return;
-  prefs->Secure().SetString(saveDataKey, dictObjectData.ToJson());
+  // Only the copy is made in the frame; the text is written on the save thread.
+  prefs->Secure().SetStringLater(saveDataKey, [entries = dictObjectData.Entries()] { return RoomText(entries); });
 }
 
 void GameManager::WriteCamera() {
@@ -237,9 +260,9 @@ void GameManager::Commit() {
     SDKManager* sdk = SDKManager::OpenIn(GetEngine());
     if (sdk != nullptr && sdk->IsTransferPending()) return;  // the next room commits both
   }
-  // A failed save (a full disk) logs itself and keeps its changes; the room stays changed so that
-  // the next autosave tick, or closing the room, tries again even if nothing else changes.
-  if (!prefs->Secure().Save()) isChangeData = true;
+  // Sealed and committed on the save thread, after every earlier save; a failure comes back
+  // through TakeFailedSave (see Update). A flag saved in the plain store after this waits for it.
+  prefs->Secure().SaveInBackground();
 }
 
 void GameManager::SaveData() {

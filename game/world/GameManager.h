@@ -36,7 +36,8 @@ class ObjectBase;
 // place in the room is kept beside the records.
 //
 // Writes to the encrypted store happen in three places only: the autosave, SaveData and the flush
-// when the room closes or the game goes to the background with unsaved changes.
+// when the room closes or the game goes to the background with unsaved changes. The frame only
+// copies the records: encoding, sealing and the commit run on the store's save thread.
 class GameManager : public engine::Component {
  public:
   // The open store of this engine, or null while no room is open: the one way to reach it (a store
@@ -92,7 +93,8 @@ class GameManager : public engine::Component {
   bool IsChangeData() const { return isChangeData; }
   void SetIsChangeData(bool value) { isChangeData = value; }
 
-  // Writes the records under the room key and commits now (not the camera, not the change flag).
+  // Writes the records under the room key and asks for the commit now (not the camera, not the
+  // change flag). The commit runs on the encrypted store's save thread, in order with every other.
   void SaveData();
   void OnObjectLoadedCall();
 

@@ -108,8 +108,12 @@ SDL_Texture* SdlRenderer::Upload(const Texture& texture) {
   }
   SDL_SetTextureScaleMode(cached.texture,
                           linear_ && !texture.IsTransient() ? SDL_ScaleModeLinear : SDL_ScaleModeNearest);
-  SDL_UpdateTexture(cached.texture, nullptr, texture.Pixels().rgba.data(), texture.Width() * 4);
+  const Image& pixels = texture.Pixels();
+  if (pixels.Empty()) return nullptr;
+  SDL_UpdateTexture(cached.texture, nullptr, pixels.rgba.data(), texture.Width() * 4);
   cached.version = texture.Version();
+  // The window holds the page now; an atlas page decodes again if anything else wants it.
+  texture.ReleasePixels();
   return cached.texture;
 }
 
@@ -130,7 +134,7 @@ void SdlRenderer::Draw(std::span<const ScreenQuad> quads) {
     if (q.texture != nullptr && q.texture == b.texture && b.sdlTexture != nullptr) {
       texture = b.sdlTexture;  // the page of the batch, already up to date
     } else if (q.texture != nullptr) {
-      if (q.texture->Pixels().Empty()) continue;
+      if (q.texture->Width() <= 0 || q.texture->Height() <= 0) continue;
       texture = Upload(*q.texture);
       if (texture == nullptr) continue;
     }

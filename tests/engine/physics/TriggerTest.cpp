@@ -201,6 +201,27 @@ TEST_F(TriggerTest, ExitIsSentWhenAColliderGoesWhileOverlapping) {
   }
 }
 
+// A collider leaving the world ends its own pairs only: the trigger's other overlap stays, and
+// the one that left enters again when it comes back in the same place.
+TEST_F(TriggerTest, AColliderThatLeavesEndsOnlyItsOwnPairsAndEntersAgainWhenBack) {
+  Node* a = Thing("A", Kind::Kinematic, {0.0f, 0.0f, 0.0f}, true);
+  Node* b = Thing("B", Kind::Kinematic, {0.5f, 0.0f, 0.0f}, false);
+  Thing("C", Kind::Kinematic, {-0.5f, 0.0f, 0.0f}, false);
+  Step(2);
+  log.clear();
+  engine::BoxCollider2D* box = b->GetComponent<engine::BoxCollider2D>();
+  box->SetEnabled(false);
+  EXPECT_EQ(log, (Lines{"A exit B", "B exit A"}));
+  log.clear();
+  const int staysWithC = Probe(a).stays["C"];
+  Step(2);
+  EXPECT_EQ(Probe(a).stays["C"], staysWithC + 2) << "A and C still overlap";
+  EXPECT_EQ(log, Lines{});
+  box->SetEnabled(true);
+  Step();
+  EXPECT_EQ(log, (Lines{"A enter B", "B enter A"}));
+}
+
 TEST_F(TriggerTest, HandlersMayDisableAndDestroyCollidersWhileTriggersAreSent) {
   Node* a = Thing("A", Kind::Kinematic, {0.0f, 0.0f, 0.0f}, true);
   Node* b = Thing("B", Kind::Kinematic, {0.3f, 0.0f, 0.0f}, false);

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 
 #include "engine/assets/AssetManager.h"
 #include "engine/core/Log.h"
 #include "engine/render/SpriteAtlas.h"
 #include "engine/render/Sprites.h"
+#include "engine/render/Texture.h"
 #include "tests/engine/render/RenderTestSupport.h"
 
 namespace {
@@ -121,6 +123,44 @@ TEST_F(SpritesTest, UnloadingAnAtlasStopsItsSpritesAndLoadsAreShared) {
   EXPECT_EQ(fx_->f.engine.Assets().RefCount<engine::SpriteAtlas>("atlases/Props"), 0);
 }
 
+// A page's pixels are read from its file when first wanted, not when the atlas loads: after it is
+// let go (a window holds its own copy) it reads the file again; a file that no longer decodes
+// draws as nothing, said once.
+TEST_F(SpritesTest, APageIsDecodedWhenFirstWantedAndAgainAfterItLetsItsPixelsGo) {
+  const std::filesystem::path file = dir_.Path() / "atlases" / "props.png";
+  auto atlas = engine::SpriteAtlas::Parse(R"({"format": 1, "pages": ["props.png"], "sprites": {}})",
+                                          dir_.Path() / "atlases", "Props");
+  ASSERT_TRUE(atlas.ok()) << atlas.error();
+  const engine::Texture& page = *(*atlas)->Pages().at(0);
+  EXPECT_EQ(page.Width(), 8);
+  EXPECT_EQ(page.Height(), 4);
+  auto redAt = [](const engine::Image& image, int x, int y) { return image.Empty() ? -1 : image.Pixel(x, y)[0]; };
+
+  engine::Image changed = Page();
+  changed.Pixel(0, 0)[0] = 7;
+  ASSERT_TRUE(engine::WritePng(changed, file).ok());
+  EXPECT_EQ(redAt(page.Pixels(), 0, 0), 7) << "read when first wanted";
+
+  changed.Pixel(0, 0)[0] = 9;
+  ASSERT_TRUE(engine::WritePng(changed, file).ok());
+  EXPECT_EQ(redAt(page.Pixels(), 0, 0), 7) << "kept until let go";
+  page.ReleasePixels();
+  EXPECT_EQ(redAt(page.Pixels(), 0, 0), 9) << "read again after it was let go";
+
+  dir_.Write("atlases/props.png", "not a picture");
+  page.ReleasePixels();
+  engine::LogCapture log;
+  EXPECT_TRUE(page.Pixels().Empty());
+  page.ReleasePixels();
+  EXPECT_TRUE(page.Pixels().Empty());
+  EXPECT_EQ(log.Lines().size(), 1u) << "said once, not tried again";
+
+  // A page made from pixels in memory keeps them.
+  engine::Texture held(Page());
+  held.ReleasePixels();
+  EXPECT_EQ(held.Pixels().width, 8);
+}
+
 TEST_F(SpritesTest, BrokenManifestsFailWithTheReason) {
   struct Case {
     const char* name;
@@ -132,6 +172,7 @@ TEST_F(SpritesTest, BrokenManifestsFailWithTheReason) {
       {"wrong format", R"({"format": 2, "pages": ["props.png"], "sprites": {}})", "\"format\" must be 1"},
       {"no pages", R"({"format": 1, "pages": [], "sprites": {}})", "\"pages\" must be a non-empty array"},
       {"missing page", R"({"format": 1, "pages": ["nope.png"], "sprites": {}})", "cannot read"},
+      {"page that is not a PNG", R"({"format": 1, "pages": ["Props.json"], "sprites": {}})", "not a PNG file"},
       {"page outside the folder", R"({"format": 1, "pages": ["../props.png"], "sprites": {}})",
        "is not inside the atlas's folder"},
       {"bad pixels per unit", R"({"format": 1, "pages": ["props.png"], "pixelsPerUnit": 0, "sprites": {}})",

@@ -6,6 +6,9 @@
 #include <chrono>
 #include <csignal>
 #include <functional>
+#include <future>
+#include <mutex>
+#include <thread>
 #include <type_traits>
 
 #include "engine/core/Log.h"
@@ -607,6 +610,103 @@ TEST(SecureStore, SaveOnAFullDiskFailsAndKeepsChangesForRetry) {
   ASSERT_NE(store, nullptr);
   EXPECT_EQ(store->Keys(), (Keys{"big"}));
   EXPECT_TRUE(store->GetString("big") == big);  // 1 MiB: not worth printing
+}
+
+// The room's autosave: each save made while the one before is still being written. They must
+// reach the file one after the other in the order asked for, and closing the store must write the
+// one in flight and those queued behind it.
+
+TEST(SecureStore, BackgroundSavesKeepTheirOrderAndClosingFinishesThem) {
+  TempDir dir;
+  std::promise<void> release;
+  std::shared_future<void> released = release.get_future().share();
+  std::mutex mutex;
+  std::vector<int> made;
+  constexpr int kSaves = 5;
+  {
+    auto store = OpenStore(dir.Path());
+    ASSERT_NE(store, nullptr);
+    for (int i = 0; i < kSaves; ++i) {
+      store->SetStringLater("room", [&, i] {
+        if (i == 0) released.wait();  // the first save stays in flight until all are asked for
+        std::lock_guard lock(mutex);
+        made.push_back(i);
+        return "room " + std::to_string(i);
+      });
+      store->SetString("camera", "camera " + std::to_string(i));
+      store->SaveInBackground();
+    }
+    EXPECT_EQ(store->GetString("camera"), "camera 4");  // reads see the newest value at once
+    release.set_value();
+  }  // closed here, without waiting first
+  EXPECT_EQ(made, (std::vector<int>{0, 1, 2, 3, 4}));
+  auto reopened = OpenStore(dir.Path());
+  ASSERT_NE(reopened, nullptr);
+  EXPECT_EQ(reopened->GetString("room"), "room 4");
+  EXPECT_EQ(reopened->GetString("camera"), "camera 4");
+}
+
+TEST(SecureStore, AValueMadeLaterIsMadeOnceWhoeverWantsItFirst) {
+  TempDir dir;
+  auto store = OpenStore(dir.Path());
+  ASSERT_NE(store, nullptr);
+  int calls = 0;
+  store->SetStringLater("room", [&calls] {
+    ++calls;
+    return std::string("made");
+  });
+  EXPECT_EQ(store->GetString("room"), "made");  // a read before any save makes it here
+  store->SaveInBackground();
+  store->WaitForSaves();
+  EXPECT_EQ(store->GetString("room"), "made");
+  EXPECT_EQ(calls, 1);
+  EXPECT_EQ(OpenStore(dir.Path())->GetString("room"), "made");
+}
+
+// A synchronous Save asked for after background ones runs after them, so an older value in
+// flight never lands over it.
+TEST(SecureStore, ASaveAfterBackgroundSavesLandsLast) {
+  TempDir dir;
+  auto store = OpenStore(dir.Path());
+  ASSERT_NE(store, nullptr);
+  store->SetStringLater("room", [] {
+    std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    return std::string("older");
+  });
+  store->SaveInBackground();
+  store->SetString("room", "newer");
+  ASSERT_TRUE(store->Save());
+  EXPECT_EQ(OpenStore(dir.Path())->GetString("room"), "newer");
+}
+
+TEST(SecureStore, ABackgroundSaveOnAFullDiskIsReportedOnceAndRetriedByTheNextSave) {
+  TempDir dir;
+  const std::string big(1 << 20, 's');
+  const int status = RunInChild([&] {
+    auto opened = SecureStore::Open(dir.Path(), KeySource::FromHex(kHexA));
+    if (!opened) return 2;
+    SecureStore& store = **opened;
+    store.SetString("small", "kept");
+    if (!store.Save()) return 3;
+    store.SetStringLater("big", [&big] { return big; });
+    store.DeleteKey("small");
+    if (!savetest::LimitFileSize(256 * 1024)) return 4;
+    LogCapture log;
+    store.SaveInBackground();
+    store.WaitForSaves();
+    if (log.Lines().size() != 1 || log.Lines()[0].rfind("SAVE: could not save 2 changes to '", 0) != 0) return 5;
+    if (!store.TakeFailedSave() || store.TakeFailedSave()) return 6;  // told once
+    if (store.GetString("big") != big || store.HasKey("small")) return 7;
+    if (!savetest::LimitFileSize(RLIM_INFINITY)) return 8;
+    store.SaveInBackground();  // nothing changed since: what failed is written now
+    store.WaitForSaves();
+    return store.TakeFailedSave() ? 9 : 0;
+  });
+  ASSERT_TRUE(ExitedWith(status, 0)) << status;
+  auto store = OpenStore(dir.Path());
+  ASSERT_NE(store, nullptr);
+  EXPECT_EQ(store->Keys(), (Keys{"big"}));
+  EXPECT_TRUE(store->GetString("big") == big);
 }
 
 }  // namespace

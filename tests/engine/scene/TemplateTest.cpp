@@ -4,6 +4,7 @@
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Engine.h"
 #include "engine/scene/SceneManager.h"
+#include "engine/scene/Template.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -248,6 +249,64 @@ TEST_F(TemplateTest, InstancesInsideTemplatesTakeOverrides) {
   // References inside an instance resolve within that instance.
   EXPECT_EQ(left->GetComponent<Holder>()->container, left->Find("Inside"));
   EXPECT_EQ(right->GetComponent<Holder>()->container, right->Find("Inside"));
+}
+
+// The first build compiles the template; later ones build from what it compiled. Each instance is
+// whole and its own: members, fields, and references into itself, never into an earlier one.
+TEST_F(TemplateTest, LaterInstancesBuiltFromTheCompiledTemplateAreTheSameAndTheirOwn) {
+  dir.Write("templates/Cup.json", kCup);
+  dir.Write("templates/Shelf.json", R"({"root": {"name": "Shelf", "children": [
+      {"template": "Cup", "name": "LeftCup", "position": [-2, 0], "components": [{"type": "Holder", "fields": {"label": "left"}}]},
+      {"template": "Cup", "name": "RightCup", "position": [2, 0]}]}})");
+  std::vector<Node*> shelves;
+  for (int i = 0; i < 3; ++i) {
+    auto made = Make("Shelf");
+    ASSERT_TRUE(made.ok()) << made.error();
+    shelves.push_back(*made);
+  }
+  for (Node* shelf : shelves) {
+    for (const char* name : {"LeftCup", "RightCup"}) {
+      SCOPED_TRACE(name);
+      Node* cup = shelf->Find(name);
+      ASSERT_NE(cup, nullptr);
+      EXPECT_EQ(cup->Tag(), "WaterContainer");
+      EXPECT_EQ(cup->Layer(), 6);
+      EXPECT_EQ(cup->LocalPosition().x, name[0] == 'L' ? -2.0f : 2.0f);
+      EXPECT_FALSE(cup->Find("Lid")->ActiveSelf());
+      EXPECT_EQ(cup->Find("Inside/Slot0")->LocalPosition(), glm::vec3(-1, 0, 0));
+      auto* h = cup->GetComponent<Holder>();
+      ASSERT_NE(h, nullptr);
+      EXPECT_EQ(h->label, name[0] == 'L' ? "left" : "cup");
+      EXPECT_EQ(h->capacity, 3);
+      EXPECT_EQ(h->container, cup->Find("Inside"));
+      EXPECT_EQ(h->lid.Get(), cup->Find("Lid"));
+      ASSERT_EQ(h->slots.size(), 2u);
+      EXPECT_EQ(h->slots[0], cup->Find("Inside/Slot0"));
+      ASSERT_NE(h->partner, nullptr);
+      EXPECT_EQ(h->partner, cup->Find("Lid")->GetComponent<Holder>());
+      EXPECT_TRUE(h->awakeSawContainer);
+    }
+  }
+}
+
+// A room opened again is not merged again while its file says the same; a changed file is.
+TEST_F(TemplateTest, AnUnchangedSceneFileIsMergedOnceAndAChangedOneAgain) {
+  dir.Write("templates/Cup.json", kCup);
+  dir.Write("scenes/Kitchen.json", R"({"format": 1, "nodes": [{"template": "Cup", "name": "Cup"}]})");
+  engine::TemplateLibrary library(dir.Path());
+  auto first = library.GetScene("Kitchen");
+  auto again = library.GetScene("Kitchen");
+  ASSERT_TRUE(first.ok()) << first.error();
+  ASSERT_TRUE(again.ok()) << again.error();
+  EXPECT_EQ(first->get(), again->get());
+
+  dir.Write("scenes/Kitchen.json", R"({"format": 1, "nodes": [{"template": "Cup", "name": "Mug"}]})");
+  auto changed = library.GetScene("Kitchen");
+  ASSERT_TRUE(changed.ok()) << changed.error();
+  EXPECT_NE(changed->get(), first->get());
+  const engine::JsonValue* nodes = engine::JsonMember(*(*changed)->doc, "nodes");
+  ASSERT_NE(nodes, nullptr);
+  EXPECT_STREQ((*nodes)[0]["name"].GetString(), "Mug");
 }
 
 }  // namespace

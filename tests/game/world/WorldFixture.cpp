@@ -135,6 +135,11 @@ void WorldFixture::StopEngine() {
 void WorldFixture::KillEngine() {
   // Completed loads are harmless; in-flight ones would outlive nothing that matters here.
   engine_->Assets().WaitAll();
+  // Killed once the saves it asked for are on disk: kills in the middle of one are the crash
+  // test's business.
+  if (engine::Preferences* prefs = engine_->FindModule<engine::Preferences>(); prefs != nullptr && prefs->IsOpen()) {
+    prefs->Secure().WaitForSaves();
+  }
   killed_.push_back(std::move(engine_));
 }
 
@@ -208,6 +213,12 @@ void WorldFixture::StoreRoom(const std::string& key, const RecordDictionary& roo
 }
 
 std::optional<std::string> WorldFixture::Committed(const std::string& key) {
+  // The room commits on its save thread: what it asked to write so far is on disk first.
+  if (engine_ != nullptr) {
+    if (engine::Preferences* prefs = engine_->FindModule<engine::Preferences>(); prefs != nullptr && prefs->IsOpen()) {
+      prefs->Secure().WaitForSaves();
+    }
+  }
   auto fresh = engine::SecureStore::Open(data.Path(), engine::KeySource::FromHex(kKeyHex));
   EXPECT_TRUE(fresh.ok());
   if (!fresh) return std::nullopt;
