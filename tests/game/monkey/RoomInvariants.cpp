@@ -313,6 +313,15 @@ std::optional<std::string> RoomInvariants::CheckSettled() const {
     // from their records.
     const std::int32_t role = record->indexHandCharacter;
     if (role != ObjectData::kRoleObject && role != ObjectData::kRoleCharacter) continue;
+    // What a hand or the head holds is placed by the character's emote (on an anchor), not by its
+    // record, which keeps the holder's rest place.
+    if (const ObjectBase* host = object->parentCache.Get()) {
+      const std::int32_t hostRole = host->indexHandCharacter;
+      if (hostRole == ObjectData::kRoleFirstHand || hostRole == ObjectData::kRoleSecondHand ||
+          hostRole == ObjectData::kRoleHead) {
+        continue;
+      }
+    }
     const glm::vec3 local = object->node().LocalPosition();
     if (std::abs(local.x - record->localPosX) > kEpsilon || std::abs(local.y - record->localPosY) > kEpsilon) {
       return Describe(*object) + " rests at (" + Number(local.x) + ", " + Number(local.y) + ") but its record says (" +

@@ -25,6 +25,7 @@
 #include "game/creator/SceneSocialControl.h"
 #include "game/interaction/CheckObjectDrag.h"
 #include "game/interaction/DragAndDrop2D.h"
+#include "game/scenes/DoorMainController.h"
 #include "game/world/GameManager.h"
 #include "game/world/ObjectBase.h"
 #include "game/world/RecordDictionary.h"
@@ -92,9 +93,15 @@ class House {
       }
     }
     if (auto* contacts = scene->FindComponent<ContactControl_View>(true)) contacts->openCreator = {};
+    // Unless the play follows the floors, the stairs lead nowhere: a door that opens no scene
+    // refuses a tap and a character alike, and the play stays in the room it checks.
+    if (!stairsLead_) {
+      for (DoorMainController* door : scene->FindComponents<DoorMainController>(true)) door->sceneName.clear();
+    }
     game_->Frame();
     return game_->IsRoomLoaded();
   }
+  void SetStairsLead(bool lead) { stairsLead_ = lead; }
   // The player closes the game: its closing hooks run and everything is torn down.
   void Close() { game_.reset(); }
 
@@ -115,6 +122,7 @@ class House {
  private:
   testsupport::TempDir data_;
   std::unique_ptr<Game> game_;
+  bool stairsLead_ = false;
 };
 
 class MonkeyGame {
@@ -258,6 +266,7 @@ TEST(TouchMonkey, PlaysBothFloorsAndEveryCharacterIsOnExactlyOne) {
   const auto seed = static_cast<std::uint32_t>(FromEnvironment("PLUMVALE_MONKEY_SEED", kDefaultSeed));
   const std::int64_t frames = FromEnvironment("PLUMVALE_MONKEY_FRAMES", PLUMVALE_MONKEY_DEFAULT_FRAMES);
   House house;
+  house.SetStairsLead(true);
   // Upstairs first, so that both floors are stored before play: the stairs are near the room's
   // start there, and the monkey soon carries a neighbour down them.
   ASSERT_TRUE(house.Open(seed, "GameRoom1")) << "the first house did not load";
