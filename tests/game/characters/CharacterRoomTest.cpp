@@ -14,6 +14,7 @@
 #include "game/characters/ClothObject.h"
 #include "game/characters/SkinCatalogue.h"
 #include "game/characters/SkinList.h"
+#include "game/objects/household/study/HeadPhone.h"
 #include "game/world/GameManager.h"
 #include "game/world/ObjectData.h"
 #include "tests/game/world/WorldFixture.h"
@@ -97,6 +98,7 @@ class CharacterRoom : public worldtest::WorldFixture {
                              "Jumpsuit/Jumpsuit2", "Shoe/Shoe1", "Shoe/Shoe2", "Hat/Hat1"}) {
       list->skinList.push_back(std::make_shared<Skin>(SkinList::GetSkinType(name), false, name, "", ""));
     }
+    list->sizeList = {0.9f, 1.0f, 1.12f};
     Eng().Module<SkinCatalogue>().Set(list);
   }
 
@@ -309,6 +311,34 @@ TEST_F(CharacterRoom, AHatIsWornAndTakingItOffTheHeadTakesItOffTheLook) {
   Frames(1);
   EXPECT_EQ(Worn(SkinType::Hat), "");
   EXPECT_EQ(object->node().LocalScale(), glm::vec3(1.0f)) << "off the head it is its own size";
+}
+
+// Headphones on the head grow and shrink with the character's size.
+TEST_F(CharacterRoom, HeadphonesOnTheHeadTakeTheCharactersSize) {
+  WriteTemplate("StudyHeadPhone", R"({"format": 1, "root": {"name": "StudyHeadPhone", "components": [
+      {"type": "SortingGroup"}, {"type": "AudioSource"},
+      {"type": "HeadPhone", "fields": {"objectID": 718, "weight": 0.2, "isHaveStateOnOff": true,
+        "defaultObject": "Look", "wearingObject": "Worn"}})" +
+                                      kDrag + R"(], "children": [{"name": "Look"}, {"name": "Worn"}]}})");
+  const ObjectData phones = Record(ID::StudyHeadPhone, 5, -4);
+  Open({phones});
+  const struct {
+    std::int32_t size;
+    float scale;
+  } cases[] = {{0, 0.9f}, {2, 1.12f}, {1, 1.0f}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.size);
+    auto* worn = dynamic_cast<HeadPhone*>(Live(phones.guidObject));
+    ASSERT_NE(worn, nullptr);
+    worn->StartDrag();  // off the head (or off the floor) first
+    Frames(1);
+    Look().currentSize = c.size;
+    ASSERT_TRUE(Live(head.guidObject)->SetChild(worn, /*isDropping=*/true, /*isInitStartPos=*/false));
+    ASSERT_TRUE(worn->IsWearing());
+    ASSERT_NE(worn->wearingObject, nullptr);
+    EXPECT_NEAR(worn->wearingObject->LocalScale().x, c.scale, 1e-4);
+    EXPECT_NEAR(worn->wearingObject->LocalScale().y, c.scale, 1e-4);
+  }
 }
 
 TEST_F(CharacterRoom, AfterARestartTheHatObjectAndTheLookAgree) {
