@@ -10,56 +10,7 @@
 #include "engine/ui/Text.h"
 #include "game/characters/CharacterBase.h"
 
-namespace creator_ui {
-
-engine::Node* AddBox(engine::Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                     glm::vec2 size) {
-  engine::Node* node = parent.CreateChild(name);
-  engine::RectTransform& rect = engine::RectTransform::Ensure(*node);
-  rect.PlaceAt(anchor, position, size);
-  rect.SetPivot({0.5f, 0.5f});
-  return node;
-}
-
-engine::Node* AddFill(engine::Node& parent, const std::string& name, glm::vec2 inset) {
-  engine::Node* node = parent.CreateChild(name);
-  engine::RectTransform::Ensure(*node).StretchToParent(inset, inset);
-  return node;
-}
-
-engine::UiImage* AddPicture(engine::Node& node, const std::string& sprite, const engine::Color& color,
-                            engine::UiImageType type) {
-  auto* image = node.AddComponent<engine::UiImage>();
-  image->SetSprite(engine::AssetRef{sprite});
-  image->SetColor(color);
-  image->SetType(type);
-  image->SetPreserveAspect(type == engine::UiImageType::Simple && !sprite.empty());
-  return image;
-}
-
-engine::UiImage* AddPanel(engine::Node& node, const engine::Color& color, const std::string& sprite) {
-  engine::UiImage* image = AddPicture(node, sprite, color, engine::UiImageType::Sliced);
-  image->SetBorder({24.0f, 24.0f}, {24.0f, 24.0f});
-  return image;
-}
-
-engine::Text* AddLabel(engine::Node& node, const std::string& text, float size, const engine::Color& color) {
-  auto* label = node.AddComponent<engine::Text>();
-  label->SetText(text);
-  label->SetFontSize(size);
-  label->SetColor(color);
-  label->SetAlignment(engine::TextAnchor::MiddleCenter);
-  label->SetRaycastTarget(false);
-  return label;
-}
-
-engine::Button* AddClick(engine::Node& node, std::function<void()> onClick) {
-  auto* button = node.AddComponent<engine::Button>();
-  if (onClick) button->AddClickListener(std::move(onClick)).Release();
-  return button;
-}
-
-}  // namespace creator_ui
+namespace creator_ui {}  // namespace creator_ui
 
 namespace {
 

@@ -8,6 +8,7 @@
 #include "engine/core/Color.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Component.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/ui/UiImage.h"
 
 namespace engine {
@@ -26,15 +27,13 @@ inline const engine::Color kPlumLight{0.725f, 0.545f, 0.769f, 1.0f};
 inline const engine::Color kSun{1.0f, 0.788f, 0.290f, 1.0f};
 inline const engine::Color kSkyPale{0.812f, 0.902f, 0.969f, 1.0f};
 
-// `position` places the element's centre from its anchor.
-engine::Node* AddBox(engine::Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                     glm::vec2 size);
-engine::Node* AddFill(engine::Node& parent, const std::string& name, glm::vec2 inset = {0.0f, 0.0f});
-engine::UiImage* AddPicture(engine::Node& node, const std::string& sprite, const engine::Color& color,
-                            engine::UiImageType type = engine::UiImageType::Simple);
-engine::UiImage* AddPanel(engine::Node& node, const engine::Color& color, const std::string& sprite = "Panel");
-engine::Text* AddLabel(engine::Node& node, const std::string& text, float size, const engine::Color& color);
-engine::Button* AddClick(engine::Node& node, std::function<void()> onClick);
+// The building steps are the engine's.
+using engine::ui_build::AddClick;
+using engine::ui_build::AddElement;
+using engine::ui_build::AddFullScreen;
+using engine::ui_build::AddImage;
+using engine::ui_build::AddPanel;
+using engine::ui_build::AddText;
 
 }  // namespace creator_ui
 

@@ -170,27 +170,27 @@ CharacterButton* MultiCharacterSelection::MakePanel(std::int32_t index) {
   engine::RectTransform::Ensure(*panel).SetSizeDelta({360.0f, 470.0f});
   engine::RectTransform::Ensure(*panel).SetPivot({0.5f, 0.5f});
   // Transparent: the whole panel takes the touch.
-  AddPicture(*panel, "", engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
-  engine::Node* frame = AddFill(*panel, "Frame");
+  AddImage(*panel, "", engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
+  engine::Node* frame = AddFullScreen(*panel, "Frame");
   AddPanel(*frame, kCream)->SetRaycastTarget(false);
-  engine::Node* floor = AddBox(*frame, "Floor", {0.5f, 0.0f}, {0.0f, 60.0f}, {300.0f, 40.0f});
+  engine::Node* floor = AddElement(*frame, "Floor", {0.5f, 0.0f}, {0.0f, 60.0f}, {300.0f, 40.0f});
   AddPanel(*floor, kPlumLight)->SetRaycastTarget(false);
-  engine::Node* marker = AddBox(*frame, "FirstMarker", {0.5f, 1.0f}, {0.0f, -4.0f}, {96.0f, 64.0f});
-  AddPicture(*marker, "Badge", kWhite)->SetRaycastTarget(false);
+  engine::Node* marker = AddElement(*frame, "FirstMarker", {0.5f, 1.0f}, {0.0f, -4.0f}, {96.0f, 64.0f});
+  AddImage(*marker, "Badge", kWhite)->SetRaycastTarget(false);
   // The frame's second child is the first-panel marker.
   marker->SetSiblingIndex(1);
 
-  engine::Node* holder = AddFill(*panel, "Figure");
-  engine::Node* overlay = AddFill(*panel, "Empty");
-  engine::Node* create = AddBox(*overlay, "Create", {0.5f, 0.5f}, {0.0f, 10.0f}, {150.0f, 150.0f});
-  AddPicture(*create, "ButtonRoundGreen", kWhite)->SetRaycastTarget(false);
-  AddPicture(*AddBox(*create, "Icon", {0.5f, 0.5f}, {0.0f, 6.0f}, {84.0f, 84.0f}), "IconPlus", kWhite)
+  engine::Node* holder = AddFullScreen(*panel, "Figure");
+  engine::Node* overlay = AddFullScreen(*panel, "Empty");
+  engine::Node* create = AddElement(*overlay, "Create", {0.5f, 0.5f}, {0.0f, 10.0f}, {150.0f, 150.0f});
+  AddImage(*create, "ButtonRoundGreen", kWhite)->SetRaycastTarget(false);
+  AddImage(*AddElement(*create, "Icon", {0.5f, 0.5f}, {0.0f, 6.0f}, {84.0f, 84.0f}), "IconPlus", kWhite)
       ->SetRaycastTarget(false);
-  engine::Node* unlock = AddBox(*overlay, "Unlock", {0.5f, 0.5f}, {0.0f, 10.0f}, {150.0f, 150.0f});
-  AddPicture(*unlock, "ButtonRound", kWhite)->SetRaycastTarget(false);
-  AddPicture(*AddBox(*unlock, "Icon", {0.5f, 0.5f}, {0.0f, 4.0f}, {96.0f, 96.0f}), "IconGift", kWhite)
+  engine::Node* unlock = AddElement(*overlay, "Unlock", {0.5f, 0.5f}, {0.0f, 10.0f}, {150.0f, 150.0f});
+  AddImage(*unlock, "ButtonRound", kWhite)->SetRaycastTarget(false);
+  AddImage(*AddElement(*unlock, "Icon", {0.5f, 0.5f}, {0.0f, 4.0f}, {96.0f, 96.0f}), "IconGift", kWhite)
       ->SetRaycastTarget(false);
-  AddBox(*overlay, "Spare", {0.5f, 0.5f}, {0.0f, 0.0f}, {10.0f, 10.0f})->SetActive(false);
+  AddElement(*overlay, "Spare", {0.5f, 0.5f}, {0.0f, 0.0f}, {10.0f, 10.0f})->SetActive(false);
 
   auto* button = panel->AddComponent<CharacterButton>();
   button->figureHolder = engine::Handle<engine::Node>(holder);

@@ -87,7 +87,7 @@ ContactButton* ContactControl_View::MakeEntry(engine::Node& parent, std::int32_t
   engine::Node* entry = parent.CreateChild("Contact" + std::to_string(characterId));
   engine::RectTransform::Ensure(*entry).SetPivot({0.5f, 0.5f});
   AddPanel(*entry, kCream);
-  engine::Node* face = AddFill(*entry, "Face", {8.0f, 8.0f});
+  engine::Node* face = AddFullScreen(*entry, "Face", {8.0f, 8.0f});
   face->AddComponent<engine::RectMask>();
   auto* button = entry->AddComponent<ContactButton>();
   if (engine::Scene* scene = node().GetScene()) {
@@ -103,8 +103,8 @@ ContactButton* ContactControl_View::MakeEntry(engine::Node& parent, std::int32_t
       button->character = engine::Handle<CharacterBase>((*made)->GetComponent<CharacterBase>());
     }
   }
-  engine::Node* mark = AddBox(*entry, "Here", {1.0f, 0.0f}, {-30.0f, 30.0f}, {60.0f, 60.0f});
-  AddPicture(*mark, "IconHome", kWhite)->SetRaycastTarget(false);
+  engine::Node* mark = AddElement(*entry, "Here", {1.0f, 0.0f}, {-30.0f, 30.0f}, {60.0f, 60.0f});
+  AddImage(*mark, "IconHome", kWhite)->SetRaycastTarget(false);
   button->filter_Already = engine::Handle<engine::Node>(mark);
   engine::Handle<ContactButton> handle(button);
   auto sound = clickSound;
@@ -133,8 +133,8 @@ void ContactControl_View::UpdateMyContact() {
   }
   engine::Node* add = list->CreateChild("Add");
   engine::RectTransform::Ensure(*add).SetPivot({0.5f, 0.5f});
-  AddPicture(*add, "ButtonRoundGreen", kWhite);
-  AddPicture(*AddBox(*add, "Icon", {0.5f, 0.5f}, {0.0f, 4.0f}, {70.0f, 70.0f}), "IconPlus", kWhite)
+  AddImage(*add, "ButtonRoundGreen", kWhite);
+  AddImage(*AddElement(*add, "Icon", {0.5f, 0.5f}, {0.0f, 4.0f}, {70.0f, 70.0f}), "IconPlus", kWhite)
       ->SetRaycastTarget(false);
   auto open = openCreator;
   auto sound = clickSound;

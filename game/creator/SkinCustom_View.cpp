@@ -340,16 +340,16 @@ ButtonSkinEquip* SkinCustom_View::MakeButton(GridKind kind) {
   engine::Node* node = grid->CreateChild("Item");
   engine::RectTransform::Ensure(*node).SetPivot({0.5f, 0.5f});
   engine::UiImage* back = AddPanel(*node, kWhite, spriteButtonNormal);
-  engine::Node* icon = AddFill(*node, "Icon", {14.0f, 14.0f});
+  engine::Node* icon = AddFullScreen(*node, "Icon", {14.0f, 14.0f});
   engine::UiImage* iconImage =
-      kind == GridKind::Tones ? AddPicture(*icon, "Swatch", kWhite) : AddPicture(*icon, "", kWhite);
+      kind == GridKind::Tones ? AddImage(*icon, "Swatch", kWhite) : AddImage(*icon, "", kWhite);
   iconImage->SetRaycastTarget(false);
-  engine::Node* paint = AddBox(*node, "Paint", {1.0f, 0.0f}, {-24.0f, 24.0f}, {40.0f, 40.0f});
-  AddPicture(*paint, "IconPaint", kWhite)->SetRaycastTarget(false);
-  engine::Node* gift = AddBox(*node, "Gift", {1.0f, 1.0f}, {-26.0f, -26.0f}, {52.0f, 52.0f});
-  AddPicture(*gift, "IconGift", kWhite)->SetRaycastTarget(false);
-  engine::Node* takeOff = AddBox(*node, "TakeOff", {0.0f, 1.0f}, {24.0f, -24.0f}, {56.0f, 56.0f});
-  AddPicture(*takeOff, "ButtonClose", kWhite);
+  engine::Node* paint = AddElement(*node, "Paint", {1.0f, 0.0f}, {-24.0f, 24.0f}, {40.0f, 40.0f});
+  AddImage(*paint, "IconPaint", kWhite)->SetRaycastTarget(false);
+  engine::Node* gift = AddElement(*node, "Gift", {1.0f, 1.0f}, {-26.0f, -26.0f}, {52.0f, 52.0f});
+  AddImage(*gift, "IconGift", kWhite)->SetRaycastTarget(false);
+  engine::Node* takeOff = AddElement(*node, "TakeOff", {0.0f, 1.0f}, {24.0f, -24.0f}, {56.0f, 56.0f});
+  AddImage(*takeOff, "ButtonClose", kWhite);
 
   ButtonSkinEquip* button = nullptr;
   switch (kind) {
@@ -519,7 +519,7 @@ void SkinCustom_View::SetUpColor() {
                           std::int32_t index, bool sound) {
     engine::Node* node = holder->CreateChild(name);
     engine::RectTransform::Ensure(*node).SetPivot({0.5f, 0.5f});
-    AddPicture(*node, sprite, color);
+    AddImage(*node, sprite, color);
     AddClick(*node, [self, index, sound] {
       SkinCustom_View* v = self.Get();
       if (v == nullptr || v->Preview() == nullptr) return;

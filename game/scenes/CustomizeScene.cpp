@@ -38,12 +38,12 @@
 
 namespace {
 
-using creator_ui::AddBox;
 using creator_ui::AddClick;
-using creator_ui::AddFill;
-using creator_ui::AddLabel;
+using creator_ui::AddElement;
+using creator_ui::AddFullScreen;
+using creator_ui::AddImage;
 using creator_ui::AddPanel;
-using creator_ui::AddPicture;
+using creator_ui::AddText;
 using creator_ui::kCream;
 using creator_ui::kInk;
 using creator_ui::kWhite;
@@ -71,11 +71,11 @@ std::function<void(std::string_view)> TrackOf(engine::Engine* eng) {
 // A round button: the disc, an icon on it, popping in when it appears.
 engine::Button* AddRound(Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, float size,
                          const std::string& disc, const std::string& icon, std::function<void()> onClick) {
-  Node* node = AddBox(parent, name, anchor, position, {size, size});
-  AddPicture(*node, disc, kWhite)->SetAlphaHitThreshold(0.3f);
+  Node* node = AddElement(parent, name, anchor, position, {size, size});
+  AddImage(*node, disc, kWhite)->SetAlphaHitThreshold(0.3f);
   if (!icon.empty()) {
-    Node* iconNode = AddBox(*node, "Icon", {0.5f, 0.5f}, {0.0f, 0.04f * size}, {size * 0.58f, size * 0.58f});
-    AddPicture(*iconNode, icon, kWhite)->SetRaycastTarget(false);
+    Node* iconNode = AddElement(*node, "Icon", {0.5f, 0.5f}, {0.0f, 0.04f * size}, {size * 0.58f, size * 0.58f});
+    AddImage(*iconNode, icon, kWhite)->SetRaycastTarget(false);
   }
   engine::Button* button = AddClick(*node, std::move(onClick));
   button->SetPressedSprite(engine::AssetRef{"ButtonRound-Pressed"});
@@ -153,12 +153,12 @@ Node* AddFigure(engine::Scene& scene, Node& parent, float scale) {
 SkinCustom_View* BuildCreator(engine::Scene& scene, Node& root, SkinCustom& service) {
   engine::Engine* eng = &scene.GetEngine();
   const SkinList* list = service.Catalogue();
-  Node* screen = AddFill(root, "Creator");
+  Node* screen = AddFullScreen(root, "Creator");
   auto* group = screen->AddComponent<engine::CanvasGroup>();
   group->SetAlpha(0.0f);
   group->SetBlocksRaycasts(false);
   group->SetInteractable(false);
-  AddPicture(*AddFill(*screen, "Background"), "", kBackground);
+  AddImage(*AddFullScreen(*screen, "Background"), "", kBackground);
   auto* view = screen->AddComponent<SkinCustom_View>();
   view->canvasGroup = engine::Handle<engine::CanvasGroup>(group);
   view->clickSound = ClickOf(eng);
@@ -168,9 +168,9 @@ SkinCustom_View* BuildCreator(engine::Scene& scene, Node& root, SkinCustom& serv
   // The stage: the big figure on the left.
   Node* stage = AddArea(*screen, "Stage", 16.0f, 150.0f, 400.0f, 554.0f);
   AddPanel(*stage, kStage);
-  Node* floor = AddBox(*stage, "Floor", {0.5f, 0.0f}, {0.0f, 50.0f}, {340.0f, 56.0f});
+  Node* floor = AddElement(*stage, "Floor", {0.5f, 0.0f}, {0.0f, 50.0f}, {340.0f, 56.0f});
   AddPanel(*floor, creator_ui::kPlumLight)->SetRaycastTarget(false);
-  Node* previewParent = AddFill(*stage, "Preview");
+  Node* previewParent = AddFullScreen(*stage, "Preview");
   if (Node* figure = AddFigure(scene, *previewParent, 1.45f)) {
     RectTransform::Ensure(*figure).PlaceAt({0.5f, 0.0f}, {0.0f, 60.0f}, {200.0f, 330.0f});
     RectTransform::Ensure(*figure).SetPivot({0.5f, 0.0f});
@@ -214,8 +214,8 @@ SkinCustom_View* BuildCreator(engine::Scene& scene, Node& root, SkinCustom& serv
   for (std::size_t k = 0; k < std::size(kinds); ++k) {
     Node* tab = tabs->CreateChild(std::string("Tab") + kinds[k].name);
     RectTransform::Ensure(*tab).SetPivot({0.5f, 0.5f});
-    AddPicture(*tab, "Tab", kWhite, engine::UiImageType::Sliced)->SetBorder({20.0f, 20.0f}, {20.0f, 20.0f});
-    Node* icon = AddFill(*tab, "Icon", {14.0f, 14.0f});
+    AddImage(*tab, "Tab", kWhite, engine::UiImageType::Sliced)->SetBorder({20.0f, 20.0f}, {20.0f, 20.0f});
+    Node* icon = AddFullScreen(*tab, "Icon", {14.0f, 14.0f});
     std::string sprite = FirstIcon(list, kinds[k].type);
     engine::Color tint = kWhite;
     if (k == 0) sprite = "LoadingFigure";
@@ -223,7 +223,7 @@ SkinCustom_View* BuildCreator(engine::Scene& scene, Node& root, SkinCustom& serv
       sprite = "Swatch";
       if (const engine::Color* tone = list == nullptr ? nullptr : list->Tone(2)) tint = *tone;
     }
-    AddPicture(*icon, sprite, tint)->SetRaycastTarget(false);
+    AddImage(*icon, sprite, tint)->SetRaycastTarget(false);
     engine::Button* button = AddClick(*tab, {});
     tab->AddComponent<CreatorPop>();
     if (k == 0) {
@@ -232,8 +232,8 @@ SkinCustom_View* BuildCreator(engine::Scene& scene, Node& root, SkinCustom& serv
             if (SkinCustom_View* v = handle.Get()) v->ShowUIChooseBodySize();
           })
           .Release();
-      pointer = AddFill(*tab, "Pointer");
-      AddPicture(*pointer, "Tab-Selected", kWhite, engine::UiImageType::Sliced)
+      pointer = AddFullScreen(*tab, "Pointer");
+      AddImage(*pointer, "Tab-Selected", kWhite, engine::UiImageType::Sliced)
           ->SetBorder({20.0f, 20.0f}, {20.0f, 20.0f});
       pointer->GetComponent<engine::UiImage>()->SetRaycastTarget(false);
     } else if (k == 6) {
@@ -287,10 +287,10 @@ SkinCustom_View* BuildCreator(engine::Scene& scene, Node& root, SkinCustom& serv
     engine::Button* made[2] = {nullptr, nullptr};
     const SkinType types[2] = {first, second};
     for (int i = 0; i < 2; ++i) {
-      Node* sub =
-          AddBox(*bar, i == 0 ? "First" : "Second", {0.5f, 0.5f}, {i == 0 ? -130.0f : 130.0f, 0.0f}, {220.0f, 88.0f});
-      AddPicture(*sub, "Tab", kWhite, engine::UiImageType::Sliced)->SetBorder({20.0f, 20.0f}, {20.0f, 20.0f});
-      AddPicture(*AddBox(*sub, "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {76.0f, 76.0f}), FirstIcon(list, types[i]), kWhite)
+      Node* sub = AddElement(*bar, i == 0 ? "First" : "Second", {0.5f, 0.5f}, {i == 0 ? -130.0f : 130.0f, 0.0f},
+                             {220.0f, 88.0f});
+      AddImage(*sub, "Tab", kWhite, engine::UiImageType::Sliced)->SetBorder({20.0f, 20.0f}, {20.0f, 20.0f});
+      AddImage(*AddElement(*sub, "Icon", {0.5f, 0.5f}, {0.0f, 0.0f}, {76.0f, 76.0f}), FirstIcon(list, types[i]), kWhite)
           ->SetRaycastTarget(false);
       made[i] = AddClick(*sub, [handle, i, hair] {
         SkinCustom_View* v = handle.Get();
@@ -316,7 +316,7 @@ SkinCustom_View* BuildCreator(engine::Scene& scene, Node& root, SkinCustom& serv
 
   Node* colors = AddArea(*screen, "Colors", 1016.0f, 250.0f, 252.0f, 458.0f);
   AddPanel(*colors, kCream);
-  Node* swatches = AddFill(*colors, "Swatches", {0.0f, 0.0f});
+  Node* swatches = AddFullScreen(*colors, "Swatches", {0.0f, 0.0f});
   auto* swatchGrid = swatches->AddComponent<engine::GridLayout>();
   swatchGrid->SetCellSize({68.0f, 68.0f});
   swatchGrid->SetSpacing({10.0f, 10.0f});
@@ -333,14 +333,14 @@ SkinCustom_View* BuildCreator(engine::Scene& scene, Node& root, SkinCustom& serv
 // --- the roster ---
 
 MultiCharacterSelection* BuildRoster(Node& root, engine::Engine* eng) {
-  Node* screen = AddFill(root, "Roster");
+  Node* screen = AddFullScreen(root, "Roster");
   screen->SetActive(false);  // the refresh runs when it is shown, once everything is in place
-  AddPicture(*AddFill(*screen, "Background"), "", creator_ui::kSkyPale);
+  AddImage(*AddFullScreen(*screen, "Background"), "", creator_ui::kSkyPale);
   Node* window = AddArea(*screen, "Panels", 0.0f, 130.0f, 1280.0f, 500.0f);
   RectTransform::Ensure(*window).SetAnchors({0.0f, 1.0f}, {1.0f, 1.0f});
   RectTransform::Ensure(*window).SetSizeDelta({0.0f, 500.0f});
   RectTransform::Ensure(*window).SetAnchoredPosition({0.0f, -130.0f});
-  AddPicture(*window, "", engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
+  AddImage(*window, "", engine::Color{1.0f, 1.0f, 1.0f, 0.0f});
   Node* pages = window->CreateChild("Pages");
   RectTransform& pagesRect = RectTransform::Ensure(*pages);
   pagesRect.SetAnchors({0.0f, 0.0f}, {0.0f, 1.0f});
@@ -361,8 +361,8 @@ MultiCharacterSelection* BuildRoster(Node& root, engine::Engine* eng) {
   };
   engine::Handle<MultiCharacterSelection> handle(roster);
 
-  Node* title = AddBox(*screen, "Title", {0.5f, 1.0f}, {0.0f, -70.0f}, {700.0f, 90.0f});
-  AddLabel(*title, "My friends", 60.0f, kInk);
+  Node* title = AddElement(*screen, "Title", {0.5f, 1.0f}, {0.0f, -70.0f}, {700.0f, 90.0f});
+  AddText(*title, "My friends", 60.0f, kInk);
   AddRound(*screen, "ButtonBack", {0.0f, 1.0f}, {76.0f, -76.0f}, kRound, "ButtonBack", "", [eng] {
     ClickOf(eng)();
     if (TransitionGate* gate = TransitionGate::OpenIn(*eng)) {
@@ -390,11 +390,11 @@ MultiCharacterSelection* BuildRoster(Node& root, engine::Engine* eng) {
 
   // "Really?": the delete is on the left of the panel, far from the delete button, and wakes a
   // moment after the panel opens; the big keep button sits where a second tap would land.
-  Node* confirm = AddFill(*screen, "DeleteConfirm");
-  AddPicture(*confirm, "", engine::Color{0.239f, 0.169f, 0.208f, 0.55f});
-  Node* box = AddBox(*confirm, "Box", {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 360.0f});
+  Node* confirm = AddFullScreen(*screen, "DeleteConfirm");
+  AddImage(*confirm, "", engine::Color{0.239f, 0.169f, 0.208f, 0.55f});
+  Node* box = AddElement(*confirm, "Box", {0.5f, 0.5f}, {0.0f, 0.0f}, {640.0f, 360.0f});
   AddPanel(*box, kCream);
-  AddLabel(*AddBox(*box, "Question", {0.5f, 1.0f}, {0.0f, -70.0f}, {560.0f, 90.0f}), "Say goodbye?", 52.0f, kInk);
+  AddText(*AddElement(*box, "Question", {0.5f, 1.0f}, {0.0f, -70.0f}, {560.0f, 90.0f}), "Say goodbye?", 52.0f, kInk);
   AddRound(*box, "Yes", {0.5f, 0.5f}, {-150.0f, -50.0f}, 130.0f, "ButtonRoundCoral", "IconTrash", [handle] {
     if (MultiCharacterSelection* r = handle.Get()) r->DeleleCharacter();
   });
@@ -456,17 +456,17 @@ void AddRoomCast(engine::Scene& scene, engine::Node& canvasRoot, engine::Node& r
   engine::Engine* eng = &scene.GetEngine();
   auto* cast = scene.CreateNode("SceneSocialControl")->AddComponent<SceneSocialControl>();
 
-  Node* panel = AddFill(canvasRoot, "Contacts");
-  AddPicture(*panel, "", engine::Color{0.239f, 0.169f, 0.208f, 0.35f});
-  Node* box = AddBox(*panel, "Box", {1.0f, 0.5f}, {-330.0f, 0.0f}, {620.0f, 680.0f});
+  Node* panel = AddFullScreen(canvasRoot, "Contacts");
+  AddImage(*panel, "", engine::Color{0.239f, 0.169f, 0.208f, 0.35f});
+  Node* box = AddElement(*panel, "Box", {1.0f, 0.5f}, {-330.0f, 0.0f}, {620.0f, 680.0f});
   AddPanel(*box, kCream);
-  AddLabel(*AddBox(*box, "Mine", {0.5f, 1.0f}, {-40.0f, -40.0f}, {440.0f, 60.0f}), "My friends", 40.0f, kInk);
+  AddText(*AddElement(*box, "Mine", {0.5f, 1.0f}, {-40.0f, -40.0f}, {440.0f, 60.0f}), "My friends", 40.0f, kInk);
   GridWindow mine = AddGridWindow(*box, "MyContacts", 20.0f, 100.0f, 580.0f, 310.0f);
   mine.grid->SetCellSize({120.0f, 120.0f});
   mine.grid->SetSpacing({14.0f, 14.0f});
   mine.grid->SetColumns(4);
   mine.grid->SetPadding({16.0f, 16.0f}, {16.0f, 16.0f});
-  AddLabel(*AddBox(*box, "Neighbours", {0.5f, 1.0f}, {0.0f, -440.0f}, {560.0f, 60.0f}), "Neighbours", 40.0f, kInk);
+  AddText(*AddElement(*box, "Neighbours", {0.5f, 1.0f}, {0.0f, -440.0f}, {560.0f, 60.0f}), "Neighbours", 40.0f, kInk);
   GridWindow theirs = AddGridWindow(*box, "NeighbourContacts", 20.0f, 472.0f, 580.0f, 190.0f);
   theirs.grid->SetCellSize({120.0f, 120.0f});
   theirs.grid->SetSpacing({14.0f, 14.0f});

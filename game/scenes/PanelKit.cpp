@@ -9,45 +9,6 @@ namespace panel_kit {
 using engine::Node;
 using engine::RectTransform;
 
-Node* AddElement(Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  Node* node = parent.CreateChild(name);
-  RectTransform& rect = RectTransform::Ensure(*node);
-  rect.PlaceAt(anchor, position, size);
-  rect.SetPivot({0.5f, 0.5f});
-  return node;
-}
-
-Node* AddFullScreen(Node& parent, const std::string& name) {
-  Node* node = parent.CreateChild(name);
-  RectTransform::Ensure(*node).StretchToParent();
-  return node;
-}
-
-engine::UiImage* AddImage(Node& node, const std::string& sprite, const engine::Color& color, engine::UiImageType type) {
-  auto* image = node.AddComponent<engine::UiImage>();
-  image->SetSprite(engine::AssetRef{sprite});
-  image->SetColor(color);
-  image->SetType(type);
-  image->SetPreserveAspect(type == engine::UiImageType::Simple && !sprite.empty());
-  return image;
-}
-
-engine::UiImage* AddPanel(Node& node, const engine::Color& color) {
-  engine::UiImage* panel = AddImage(node, "Panel", color, engine::UiImageType::Sliced);
-  panel->SetBorder({24.0f, 24.0f}, {24.0f, 24.0f});
-  return panel;
-}
-
-engine::Text* AddText(Node& node, const std::string& text, float size, const engine::Color& color) {
-  auto* label = node.AddComponent<engine::Text>();
-  label->SetText(text);
-  label->SetFontSize(size);
-  label->SetColor(color);
-  label->SetAlignment(engine::TextAnchor::MiddleCenter);
-  label->SetRaycastTarget(false);
-  return label;
-}
-
 engine::Button* AddRoundButton(Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, float size,
                                const std::string& base, const std::string& icon, std::function<void()> onClick) {
   Node* node = AddElement(parent, name, anchor, position, {size, size});

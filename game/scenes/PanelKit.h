@@ -9,6 +9,7 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/ui/UiImage.h"
 
 // The pieces the services' screens are built from (gift, rating, packs, grown-ups' check,
@@ -29,14 +30,12 @@ inline const engine::Color kGrey{0.78f, 0.76f, 0.82f, 1.0f};
 inline const engine::Color kDim{0.239f, 0.169f, 0.208f, 0.6f};
 inline constexpr float kRoundButton = 112.0f;
 
-// `position` places the element's centre from its anchor.
-engine::Node* AddElement(engine::Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
-                         glm::vec2 size);
-engine::Node* AddFullScreen(engine::Node& parent, const std::string& name);
-engine::UiImage* AddImage(engine::Node& node, const std::string& sprite, const engine::Color& color,
-                          engine::UiImageType type = engine::UiImageType::Simple);
-engine::UiImage* AddPanel(engine::Node& node, const engine::Color& color);
-engine::Text* AddText(engine::Node& node, const std::string& text, float size, const engine::Color& color);
+// The building steps are the engine's.
+using engine::ui_build::AddElement;
+using engine::ui_build::AddFullScreen;
+using engine::ui_build::AddImage;
+using engine::ui_build::AddPanel;
+using engine::ui_build::AddText;
 // A round button (base disc, icon) with the click sound.
 engine::Button* AddRoundButton(engine::Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                                float size, const std::string& base, const std::string& icon,

@@ -24,13 +24,14 @@
 #include "game/objects/families/FestiveSwitch.h"
 #include "game/scenes/ControlUI.h"
 #include "game/scenes/CustomizeScene.h"
-#include "game/scenes/EmoteRing.h"
 #include "game/scenes/DoorMainController.h"
+#include "game/scenes/EmoteRing.h"
 #include "game/scenes/HighlightButton.h"
 #include "game/scenes/HomeScene.h"
 #include "game/scenes/InstanceBgm.h"
 #include "game/scenes/InstanceLoading.h"
 #include "game/scenes/LoadSceneButton.h"
+#include "game/scenes/PanelKit.h"
 #include "game/scenes/ParentsCorner.h"
 #include "game/scenes/RateUs_Control.h"
 #include "game/scenes/SFXInvoke.h"
@@ -56,59 +57,29 @@ using engine::Color;
 using engine::Node;
 using engine::RectTransform;
 
-// The palette of the game's art.
-const Color kInk{0.239f, 0.169f, 0.208f, 1.0f};
-const Color kCream{1.0f, 0.973f, 0.925f, 1.0f};
-const Color kSky{0.353f, 0.690f, 0.910f, 1.0f};
-const Color kSkyPale{0.812f, 0.902f, 0.969f, 1.0f};
-const Color kLeaf{0.424f, 0.753f, 0.478f, 1.0f};
-const Color kSun{1.0f, 0.788f, 0.290f, 1.0f};
-const Color kPlumLight{0.725f, 0.545f, 0.769f, 1.0f};
-const Color kWhite{1.0f, 1.0f, 1.0f, 1.0f};
+// The pieces and palette of the game's art, shared with the services' screens.
+using panel_kit::AddElement;
+using panel_kit::AddFullScreen;
+using panel_kit::AddImage;
+using panel_kit::AddText;
+using panel_kit::kCream;
+using panel_kit::kInk;
+using panel_kit::kLeaf;
+using panel_kit::kPlumLight;
+using panel_kit::kRoundButton;
+using panel_kit::kSky;
+using panel_kit::kSun;
+using panel_kit::kWhite;
 
-// At 1280 x 720 on a six-inch phone a reference pixel is about 1/11 mm: a 112-pixel button is
-// about 10 mm across, above the 48 dp (7.6 mm) a finger needs.
-constexpr float kRoundButton = 112.0f;
+const Color kSkyPale{0.812f, 0.902f, 0.969f, 1.0f};
+
+// At 1280 x 720 on a six-inch phone a reference pixel is about 1/11 mm: the 112-pixel round
+// button is about 10 mm across, above the 48 dp (7.6 mm) a finger needs; play is bigger still.
 constexpr float kPlayButton = 220.0f;
 
 const char* const kMusicTitle = "audio/music-title";
 const char* const kMusicRooms = "audio/music-rooms";
 const char* const kClick = "audio/ui-click";
-
-// `position` places the element's centre from its anchor, and the element pops about its centre.
-Node* AddElement(Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  Node* node = parent.CreateChild(name);
-  RectTransform& rect = RectTransform::Ensure(*node);
-  rect.PlaceAt(anchor, position, size);
-  rect.SetPivot({0.5f, 0.5f});
-  return node;
-}
-
-Node* AddFullScreen(Node& parent, const std::string& name) {
-  Node* node = parent.CreateChild(name);
-  RectTransform::Ensure(*node).StretchToParent();
-  return node;
-}
-
-engine::UiImage* AddImage(Node& node, const std::string& sprite, const Color& color,
-                          engine::UiImageType type = engine::UiImageType::Simple) {
-  auto* image = node.AddComponent<engine::UiImage>();
-  image->SetSprite(engine::AssetRef{sprite});
-  image->SetColor(color);
-  image->SetType(type);
-  image->SetPreserveAspect(type == engine::UiImageType::Simple && !sprite.empty());
-  return image;
-}
-
-engine::Text* AddText(Node& node, const std::string& text, float size, const Color& color) {
-  auto* label = node.AddComponent<engine::Text>();
-  label->SetText(text);
-  label->SetFontSize(size);
-  label->SetColor(color);
-  label->SetAlignment(engine::TextAnchor::MiddleCenter);
-  label->SetRaycastTarget(false);
-  return label;
-}
 
 // A round button: the base disc, an icon on it, the click sound through the run-long player, and
 // a pop when it appears.

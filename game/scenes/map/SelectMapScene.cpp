@@ -18,6 +18,7 @@
 #include "engine/ui/RaycastBlocker.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
+#include "engine/ui/UiBuild.h"
 #include "engine/ui/UiImage.h"
 #include "game/scenes/DayNight.h"
 #include "game/scenes/LoadSceneButton.h"
@@ -233,17 +234,9 @@ Node* AddBadge(Node& parent) {
   return badge;
 }
 
-Node* AddUiElement(Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position, glm::vec2 size) {
-  Node* node = parent.CreateChild(name);
-  RectTransform& rect = RectTransform::Ensure(*node);
-  rect.PlaceAt(anchor, position, size);
-  rect.SetPivot({0.5f, 0.5f});
-  return node;
-}
-
 engine::Button* AddRoundButton(Node& parent, const std::string& name, glm::vec2 anchor, glm::vec2 position,
                                const std::string& base, std::function<void()> onClick) {
-  Node* node = AddUiElement(parent, name, anchor, position, {kRoundButton, kRoundButton});
+  Node* node = engine::ui_build::AddElement(parent, name, anchor, position, {kRoundButton, kRoundButton});
   auto* disc = node->AddComponent<engine::UiImage>();
   disc->SetSprite(engine::AssetRef{base});
   disc->SetPreserveAspect(true);
@@ -478,7 +471,7 @@ engine::Status BuildSelectMap(engine::Scene& scene) {
   engine::Engine* eng = &scene.GetEngine();
   engine::Button* reset = AddRoundButton(*root, "ButtonResetWorld", {1.0f, 0.0f}, {-100.0f, 100.0f}, "ButtonRoundCoral",
                                          [eng] { world_reset::OpenResetDialog(*eng); });
-  Node* resetIcon = AddUiElement(reset->node(), "Icon", {0.5f, 0.5f}, {0.0f, 4.0f}, {62.0f, 62.0f});
+  Node* resetIcon = engine::ui_build::AddElement(reset->node(), "Icon", {0.5f, 0.5f}, {0.0f, 4.0f}, {62.0f, 62.0f});
   auto* resetImage = resetIcon->AddComponent<engine::UiImage>();
   resetImage->SetSprite(engine::AssetRef{"IconReset"});
   resetImage->SetPreserveAspect(true);
@@ -490,7 +483,7 @@ engine::Status BuildSelectMap(engine::Scene& scene) {
       AddRoundButton(*root, "ButtonDayNight", {1.0f, 1.0f}, {-100.0f, -100.0f}, "ButtonRound", [dayNightHandle] {
         if (MapDayNight* d = dayNightHandle.Get()) d->ToDay();
       });
-  Node* dial = AddUiElement(change->node(), "Dial", {0.5f, 0.5f}, {0.0f, 4.0f}, {84.0f, 84.0f});
+  Node* dial = engine::ui_build::AddElement(change->node(), "Dial", {0.5f, 0.5f}, {0.0f, 4.0f}, {84.0f, 84.0f});
   auto* dialImage = dial->AddComponent<engine::UiImage>();
   dialImage->SetSprite(engine::AssetRef{"DayNightDial"});
   dialImage->SetPreserveAspect(true);
