@@ -29,6 +29,9 @@ class TempDir {
 // JSON fails the test and is left out.
 std::vector<std::shared_ptr<engine::JsonDocument>> JsonLines(const std::string& text);
 
+// A silent 8-bit mono WAV file of this length, so that a clip exists, plays and has a known length.
+void WriteSilentWav(const std::filesystem::path& path, double seconds);
+
 // The repository's assets folder.
 std::filesystem::path SourceAssets();
 

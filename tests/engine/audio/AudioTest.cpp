@@ -16,34 +16,12 @@ using engine::Audio;
 using engine::AudioSource;
 using Kind = engine::SilentAudioBackend::Event::Kind;
 
-// A mono 8 kHz 8-bit WAV of the given length.
-void WriteWav(const std::filesystem::path& path, double seconds) {
-  const std::uint32_t rate = 8000;
-  const auto samples = static_cast<std::uint32_t>(seconds * rate);
-  std::ofstream out(path, std::ios::binary);
-  auto u32 = [&out](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&out](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + samples);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate);
-  u16(1);
-  u16(8);
-  out.write("data", 4);
-  u32(samples);
-  for (std::uint32_t i = 0; i < samples; ++i) out.put(static_cast<char>(128));
-}
-
 class AudioTest : public ::testing::Test {
  protected:
   void SetUp() override {
     std::filesystem::create_directories(dir.Path() / "audio");
-    WriteWav(dir.Path() / "audio" / "pop.wav", 0.5);
-    WriteWav(dir.Path() / "audio" / "water.wav", 2.0);
+    testsupport::WriteSilentWav(dir.Path() / "audio" / "pop.wav", 0.5);
+    testsupport::WriteSilentWav(dir.Path() / "audio" / "water.wav", 2.0);
     f = std::make_unique<testsupport::EngineFixture>(dir.Path());
   }
   Audio& audio() { return f->engine.Module<Audio>(); }

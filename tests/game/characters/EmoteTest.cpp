@@ -23,6 +23,7 @@
 #include "game/world/GameManager.h"
 #include "game/world/ObjectData.h"
 #include "tests/game/world/WorldFixture.h"
+#include "tests/support/TestSupport.h"
 
 // Emotes: which pages a character is offered, the events that move its items, unlocking, and the
 // emote view outliving the characters it points at.
@@ -261,29 +262,6 @@ TEST(EmoteLists, TheStartLookupSearchesGroupsByKindThenListsByName) {
 
 // --- a character with its event handler in a room ---
 
-// A silent 8-bit mono WAV file of this length, so that a clip exists and plays.
-void WriteWav(const std::filesystem::path& path, double seconds) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  const std::uint32_t rate = 8000;
-  const auto samples = static_cast<std::uint32_t>(seconds * rate);
-  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + samples);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate);
-  u16(1);
-  u16(8);
-  out.write("data", 4);
-  u32(samples);
-  for (std::uint32_t i = 0; i < samples; ++i) out.put(static_cast<char>(128));
-}
-
 std::string Holder(const std::string& slot, const std::string& holder, int role, const std::string& part,
                    const std::string& bone) {
   return R"({"name": ")" + slot + R"(", "components": [{"type": "BoneFollower", "fields": {"bone": ")" + bone +
@@ -352,7 +330,7 @@ class EmoteRoom : public worldtest::WorldFixture {
     WriteTemplate("Toothbrush", Thing("Toothbrush", 1));
     WriteTemplate("Book", Thing("Book", 102));
     for (const char* clip : {"guitar-2", "sleep-breath"})
-      WriteWav(assets.Path() / "audio" / (std::string(clip) + ".wav"), 1.0);
+      testsupport::WriteSilentWav(assets.Path() / "audio" / (std::string(clip) + ".wav"), 1.0);
     StartEngine();
   }
 

@@ -5,32 +5,10 @@
 #include "engine/audio/Audio.h"
 #include "engine/scene/Node.h"
 #include "game/world/GameManager.h"
+#include "tests/support/TestSupport.h"
 
 namespace objectstest {
 namespace {
-
-// A silent 8-bit mono WAV file of this length, so the clip's length is known.
-void WriteWav(const std::filesystem::path& path, double seconds) {
-  std::filesystem::create_directories(path.parent_path());
-  std::ofstream out(path, std::ios::binary);
-  const std::uint32_t rate = 8000;
-  const auto samples = static_cast<std::uint32_t>(seconds * rate);
-  auto u32 = [&](std::uint32_t v) { out.write(reinterpret_cast<const char*>(&v), 4); };
-  auto u16 = [&](std::uint16_t v) { out.write(reinterpret_cast<const char*>(&v), 2); };
-  out.write("RIFF", 4);
-  u32(36 + samples);
-  out.write("WAVEfmt ", 8);
-  u32(16);
-  u16(1);
-  u16(1);
-  u32(rate);
-  u32(rate);
-  u16(1);
-  u16(8);
-  out.write("data", 4);
-  u32(samples);
-  for (std::uint32_t i = 0; i < samples; ++i) out.put(static_cast<char>(128));
-}
 
 std::string Static(const std::string& guid, float x, float y) {
   return R"("isStaticObject": true, "_guidString": ")" + guid + R"(", "objectData": {"objectID": 0,
@@ -190,7 +168,7 @@ void ObjectsFixture::SetUp() {
                                       {"sizzle", 1.0},
                                       {"flush", 0.6},
                                       {"cut", 0.2}}) {
-    WriteWav(assets.Path() / "audio" / (std::string(clip) + ".wav"), seconds);
+    testsupport::WriteSilentWav(assets.Path() / "audio" / (std::string(clip) + ".wav"), seconds);
   }
   // The radio (kind 11) of the bathroom, in place of the interaction fixture's switchable stand-in.
   WriteTemplate("Radio", R"({"format": 1, "root": {"name": "Radio", "components": [
