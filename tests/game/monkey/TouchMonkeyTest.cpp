@@ -174,7 +174,7 @@ class MonkeyGame {
       if (auto broken = settledRules.Check()) return At(++frame, *broken);
     }
     if (script.IsBusy() || !settledRules.IsSettled())
-      return At(frame, "the room is still moving 30 s after play ended");
+      return At(frame, "the room is still moving 30 s after play ended:" + StillMoving(house.Eng()));
     if (auto broken = settledRules.CheckSettled()) return At(frame, *broken);
     return std::nullopt;
   }
@@ -186,10 +186,17 @@ class MonkeyGame {
     s << "touch monkey, seed " << seed_ << ", frame " << frame << (frame > frames_ ? " (after play ended)" : "") << ": "
       << broken << "\n  replay: PLUMVALE_MONKEY_SEED=" << seed_
       << " PLUMVALE_MONKEY_FRAMES=" << std::clamp<std::int64_t>(frame, 1, std::max<std::int64_t>(frames_, 1))
-      << " plumvale_monkey_tests --gtest_filter=TouchMonkey.PlaysTheFirstHouseWithoutBreakingItsRules\n"
+      << " plumvale_monkey_tests --gtest_filter=" << TestName() << "\n"
       << "  the last gestures:\n";
     for (const std::string& line : monkey_.Recent()) s << "    " << line << '\n';
     return s.str();
+  }
+
+  // The test playing, so that the replay line plays the same floors.
+  static std::string TestName() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (test == nullptr) return "TouchMonkey.PlaysTheFirstHouseWithoutBreakingItsRules";
+    return std::string(test->test_suite_name()) + "." + test->name();
   }
 
   const TouchMonkey& Monkey() const { return monkey_; }
@@ -199,6 +206,18 @@ class MonkeyGame {
   int FloorChanges() const { return floorChanges_; }
 
  private:
+  // What keeps the room from coming to rest, and how: the place to start looking.
+  static std::string StillMoving(engine::Engine& engine) {
+    std::ostringstream s;
+    for (const ObjectBase* object : RoomInvariants::LiveObjects(engine)) {
+      const DragAndDrop2D* drag = object->dragAndDrop;
+      if (drag == nullptr || !RoomInvariants::IsMoving(*object)) continue;
+      const glm::vec3 at = object->node().Position();
+      s << ' ' << RoomInvariants::Describe(*object) << " at (" << at.x << ", " << at.y << ")"
+        << (drag->IsDragging() ? " carried" : "") << (drag->IsDropping() ? " falling" : "") << ';';
+    }
+    return s.str();
+  }
   static bool SomethingIsCarried(engine::Engine& engine) {
     for (const ObjectBase* object : RoomInvariants::LiveObjects(engine)) {
       if (object->dragAndDrop != nullptr && object->dragAndDrop->IsDragging()) return true;
