@@ -336,6 +336,54 @@ TEST(TouchMonkey, ASeedPlaysTheSameGameTwice) {
   EXPECT_EQ(rooms[0], rooms[1]);
 }
 
+// --- what the monkey found, kept on the shipped house ---
+
+TEST(TouchMonkeyFindings, ACharacterTheStairsTurnBackComesToRestOnThem) {
+  // A stair whose door cannot go now (here: it leads nowhere) sends the character off it; it
+  // used to fall onto the stair again, be sent off again, and hang there falling for good.
+  const struct {
+    const char* name;
+    bool byFinger;  // carried there and let go, else falling onto it from above
+  } cases[] = {
+      {"let go over the stair", true},
+      {"falling onto the stair", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    House house;
+    ASSERT_TRUE(house.Open(7));
+    engine::Engine& eng = house.Eng();
+    const DoorMainController* door = eng.ActiveScene()->FindComponent<DoorMainController>(true);
+    ASSERT_NE(door, nullptr);
+    const engine::Node* stair = door->GetNode();
+    ObjectBase* character = nullptr;
+    for (ObjectBase* object : RoomInvariants::LiveObjects(eng)) {
+      if (object->IsCharacter() && object->node().Parent() == nullptr) character = object;
+    }
+    ASSERT_NE(character, nullptr);
+    const glm::vec2 onStair(stair->Position().x, stair->Position().y + 1.4f);
+    if (c.byFinger) {
+      const glm::vec2 from(character->node().Position().x, character->node().Position().y + 1.2f);
+      ASSERT_TRUE(house.Play().Script()->Drag(from, onStair, 0.6).ok());
+    } else {
+      character->node().SetPosition(glm::vec3(onStair.x, onStair.y + 1.0f, 0.0f));
+      character->dragAndDrop->FirstSpawnNewObject();
+    }
+    for (int frame = 0; frame < 600 && (house.Play().Script()->IsBusy() || RoomInvariants::IsMoving(*character));
+         ++frame) {
+      house.Play().Frame();
+    }
+    EXPECT_FALSE(RoomInvariants::IsMoving(*character)) << "still falling at " << character->node().Position().y;
+    EXPECT_EQ(character->node().Parent(), nullptr) << "it does not wait on the stair";
+    const ObjectData* record = house.Store().dictObjectData.Find(character->GuidObject());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->guidParent, "");
+    EXPECT_EQ(GameManager::OpenIn(eng)->saveDataKey, "GameRoom1") << "the floor did not change";
+    RoomInvariants rules(eng);
+    EXPECT_EQ(rules.Check(), std::nullopt);
+  }
+}
+
 // --- the rules catch what they are for ---
 
 // The first movable object at rest that is not inside anything, and another one.
