@@ -44,6 +44,14 @@ const ObjectBase* CharacterAbove(const engine::Node& part) {
 
 void DragAndDrop2D::DroppingFrame() {
   engine::Physics2D& physics = node().GetScene()->GetEngine().Module<engine::Physics2D>();
+  // Falling free, a thing keeps within the room's edges as a carried one does: let go of past
+  // them (out of a hand reaching over the edge, or thrown), it would rest where no camera
+  // position shows it.
+  if (const CheckObjectDrag* room = RoomTouches(); room != nullptr && node().Parent() == nullptr) {
+    if (const float shift = room->ShiftIntoRoom(FeetSpan()); shift != 0.0f) {
+      node().SetPosition(node().Position() + glm::vec3(shift, 0.0f, 0.0f));
+    }
+  }
   if (DropOnCharacter(physics)) return;
   FixDrop(physics);
   Drop(physics);

@@ -30,6 +30,8 @@ void StairObject::ActionWhenAddChild() {
 }
 
 void StairObject::StepOff(ObjectBase& character) {
+  // It stays where it stands, free of the stair. Falling again it would land on the stair once
+  // more, be turned back once more, and never come to rest.
   character.UnlinkFromHost();
-  if (character.dragAndDrop != nullptr) character.dragAndDrop->FirstSpawnNewObject();
+  character.SavePosObject();
 }

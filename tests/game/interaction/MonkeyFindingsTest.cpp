@@ -143,4 +143,47 @@ TEST_F(MonkeyFindingsTest, ABasketCarriedOffWhileSomethingHopsInTakesItInWhereTh
   EXPECT_LE(brush->dragAndDrop->GetPosRight(), std::max(box.GetPosLeft(), box.GetPosRight()) + 1e-4f);
 }
 
+TEST_F(MonkeyFindingsTest, AThingFallingPastTheRoomsEdgeComesToRestInsideIt) {
+  // A character carried to the edge holds things out past it; let go of (a neighbour sent away,
+  // a hand opening), they used to fall and rest out there, where no camera position shows them.
+  enum class Fall { FreeDrop, FallIn, ThrownOutward };
+  const struct {
+    const char* name;
+    float x;
+    Fall fall;
+  } cases[] = {
+      {"let go free past the left edge", kLeftEdge - 0.4f, Fall::FreeDrop},
+      {"falling in past the right edge", kRightEdge + 0.4f, Fall::FallIn},
+      {"thrown outward past the left edge", kLeftEdge - 0.1f, Fall::ThrownOutward},
+      {"thrown outward past the right edge", kRightEdge + 0.1f, Fall::ThrownOutward},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    GameManager& store = OpenPlayRoom();
+    ObjectBase* brush = Put("Toothbrush", {c.x, -2.5f, 0.0f});
+    DragAndDrop2D& drag = *brush->dragAndDrop;
+    switch (c.fall) {
+      case Fall::FreeDrop:
+        drag.FreeDrop();
+        break;
+      case Fall::FallIn:
+        drag.FirstSpawnNewObject();
+        break;
+      case Fall::ThrownOutward:
+        drag.AddForceForObject(0.3f, glm::vec3(c.x < 0.0f ? -0.5f : 0.5f, 3.0f, 0.0f));
+        break;
+    }
+    Frames(2);
+    UntilSettled(*brush);
+
+    EXPECT_GE(std::min(drag.GetPosLeft(), drag.GetPosRight()), kLeftEdge - 1e-4f);
+    EXPECT_LE(std::max(drag.GetPosLeft(), drag.GetPosRight()), kRightEdge + 1e-4f);
+    EXPECT_EQ(brush->ParentGuidFromNodes(), "");
+    const ObjectData* record = store.dictObjectData.Find(brush->GuidObject());
+    ASSERT_NE(record, nullptr);
+    EXPECT_FLOAT_EQ(record->localPosX, brush->node().LocalPosition().x) << "saved where it rests";
+    LeaveRoom();
+  }
+}
+
 }  // namespace

@@ -174,7 +174,7 @@ class MonkeyGame {
       if (auto broken = settledRules.Check()) return At(++frame, *broken);
     }
     if (script.IsBusy() || !settledRules.IsSettled())
-      return At(frame, "the room is still moving 30 s after play ended");
+      return At(frame, "the room is still moving 30 s after play ended:" + StillMoving(house.Eng()));
     if (auto broken = settledRules.CheckSettled()) return At(frame, *broken);
     return std::nullopt;
   }
@@ -186,10 +186,17 @@ class MonkeyGame {
     s << "touch monkey, seed " << seed_ << ", frame " << frame << (frame > frames_ ? " (after play ended)" : "") << ": "
       << broken << "\n  replay: PLUMVALE_MONKEY_SEED=" << seed_
       << " PLUMVALE_MONKEY_FRAMES=" << std::clamp<std::int64_t>(frame, 1, std::max<std::int64_t>(frames_, 1))
-      << " plumvale_monkey_tests --gtest_filter=TouchMonkey.PlaysTheFirstHouseWithoutBreakingItsRules\n"
+      << " plumvale_monkey_tests --gtest_filter=" << TestName() << "\n"
       << "  the last gestures:\n";
     for (const std::string& line : monkey_.Recent()) s << "    " << line << '\n';
     return s.str();
+  }
+
+  // The test playing, so that the replay line plays the same floors.
+  static std::string TestName() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    if (test == nullptr) return "TouchMonkey.PlaysTheFirstHouseWithoutBreakingItsRules";
+    return std::string(test->test_suite_name()) + "." + test->name();
   }
 
   const TouchMonkey& Monkey() const { return monkey_; }
@@ -199,6 +206,18 @@ class MonkeyGame {
   int FloorChanges() const { return floorChanges_; }
 
  private:
+  // What keeps the room from coming to rest, and how: the place to start looking.
+  static std::string StillMoving(engine::Engine& engine) {
+    std::ostringstream s;
+    for (const ObjectBase* object : RoomInvariants::LiveObjects(engine)) {
+      const DragAndDrop2D* drag = object->dragAndDrop;
+      if (drag == nullptr || !RoomInvariants::IsMoving(*object)) continue;
+      const glm::vec3 at = object->node().Position();
+      s << ' ' << RoomInvariants::Describe(*object) << " at (" << at.x << ", " << at.y << ")"
+        << (drag->IsDragging() ? " carried" : "") << (drag->IsDropping() ? " falling" : "") << ';';
+    }
+    return s.str();
+  }
   static bool SomethingIsCarried(engine::Engine& engine) {
     for (const ObjectBase* object : RoomInvariants::LiveObjects(engine)) {
       if (object->dragAndDrop != nullptr && object->dragAndDrop->IsDragging()) return true;
@@ -315,6 +334,54 @@ TEST(TouchMonkey, ASeedPlaysTheSameGameTwice) {
   EXPECT_FALSE(gestures[0].empty());
   EXPECT_EQ(gestures[0], gestures[1]);
   EXPECT_EQ(rooms[0], rooms[1]);
+}
+
+// --- what the monkey found, kept on the shipped house ---
+
+TEST(TouchMonkeyFindings, ACharacterTheStairsTurnBackComesToRestOnThem) {
+  // A stair whose door cannot go now (here: it leads nowhere) sends the character off it; it
+  // used to fall onto the stair again, be sent off again, and hang there falling for good.
+  const struct {
+    const char* name;
+    bool byFinger;  // carried there and let go, else falling onto it from above
+  } cases[] = {
+      {"let go over the stair", true},
+      {"falling onto the stair", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    House house;
+    ASSERT_TRUE(house.Open(7));
+    engine::Engine& eng = house.Eng();
+    const DoorMainController* door = eng.ActiveScene()->FindComponent<DoorMainController>(true);
+    ASSERT_NE(door, nullptr);
+    const engine::Node* stair = door->GetNode();
+    ObjectBase* character = nullptr;
+    for (ObjectBase* object : RoomInvariants::LiveObjects(eng)) {
+      if (object->IsCharacter() && object->node().Parent() == nullptr) character = object;
+    }
+    ASSERT_NE(character, nullptr);
+    const glm::vec2 onStair(stair->Position().x, stair->Position().y + 1.4f);
+    if (c.byFinger) {
+      const glm::vec2 from(character->node().Position().x, character->node().Position().y + 1.2f);
+      ASSERT_TRUE(house.Play().Script()->Drag(from, onStair, 0.6).ok());
+    } else {
+      character->node().SetPosition(glm::vec3(onStair.x, onStair.y + 1.0f, 0.0f));
+      character->dragAndDrop->FirstSpawnNewObject();
+    }
+    for (int frame = 0; frame < 600 && (house.Play().Script()->IsBusy() || RoomInvariants::IsMoving(*character));
+         ++frame) {
+      house.Play().Frame();
+    }
+    EXPECT_FALSE(RoomInvariants::IsMoving(*character)) << "still falling at " << character->node().Position().y;
+    EXPECT_EQ(character->node().Parent(), nullptr) << "it does not wait on the stair";
+    const ObjectData* record = house.Store().dictObjectData.Find(character->GuidObject());
+    ASSERT_NE(record, nullptr);
+    EXPECT_EQ(record->guidParent, "");
+    EXPECT_EQ(GameManager::OpenIn(eng)->saveDataKey, "GameRoom1") << "the floor did not change";
+    RoomInvariants rules(eng);
+    EXPECT_EQ(rules.Check(), std::nullopt);
+  }
 }
 
 // --- the rules catch what they are for ---
