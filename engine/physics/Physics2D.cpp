@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <glm/gtc/quaternion.hpp>
-#include <unordered_set>
 
 #include "engine/core/Log.h"
 #include "engine/physics/Collider2D.h"
@@ -59,12 +58,6 @@ bool ShapesOverlap(b2Fixture& f, b2Fixture& g) {
   b2Distance(&output, &cache, &input);
   return output.distance <= TrueRadius(f) + TrueRadius(g) + 10.0f * b2_epsilon;
 }
-
-struct PairHash {
-  std::size_t operator()(const std::pair<InstanceId, InstanceId>& p) const {
-    return std::hash<InstanceId>()(p.first) * 1000003u ^ std::hash<InstanceId>()(p.second);
-  }
-};
 
 class FixtureCollector final : public b2QueryCallback {
  public:
@@ -250,6 +243,7 @@ void World::RemoveCollider(Collider2D& collider, bool notify) {
     if (it != pairs.end() && it->a == key.a && it->b == key.b && it->pa != nullptr) {
       if (notify) events.push_back(TriggerEvent{TriggerKind::Exit, *it});
       it->pa = nullptr;
+      ++pairEnds;
       it->pb = nullptr;
       ++endedPairs;
     }
@@ -501,7 +495,8 @@ void World::WriteBack() {
 
 namespace {
 
-// The new overlaps of one pass, each pair once, whichever way it was met.
+// The new overlaps of one pass, in the order met; a pair met more than once (from both sides, or
+// through several fixtures) is there more than once, and FindTriggerPairs keeps one.
 class PairFinder {
  public:
   PairFinder(const World& world, std::vector<TriggerPair>& found) : world_(world), found_(found) {}
@@ -509,24 +504,24 @@ class PairFinder {
   void Consider(ColliderProxy& c, b2Fixture& f, ColliderProxy& d, b2Fixture& g) {
     if (&d == &c || (!c.trigger && !d.trigger) || g.GetBody() == f.GetBody()) return;
     if (!world_.LayersCollide(c.layer, d.layer)) return;
+    Add(c, f, d, g);
+  }
+  // Consider without the checks, for a caller that made them already.
+  void Add(ColliderProxy& c, b2Fixture& f, ColliderProxy& d, b2Fixture& g) {
+    if (!ShapesOverlap(f, g)) return;
     const bool cFirst = c.id < d.id;
-    const std::pair<InstanceId, InstanceId> key = cFirst ? std::pair(c.id, d.id) : std::pair(d.id, c.id);
-    if (seen_.count(key) != 0 || !ShapesOverlap(f, g)) return;
-    seen_.insert(key);
-    TriggerPair pair;
-    pair.a = key.first;
-    pair.b = key.second;
+    TriggerPair& pair = found_.emplace_back();
     pair.pa = cFirst ? &c : &d;
     pair.pb = cFirst ? &d : &c;
+    pair.a = pair.pa->id;
+    pair.b = pair.pb->id;
     pair.ca = pair.pa->collider;
     pair.cb = pair.pb->collider;
-    found_.push_back(pair);
   }
 
  private:
   const World& world_;
   std::vector<TriggerPair>& found_;
-  std::unordered_set<std::pair<InstanceId, InstanceId>, PairHash> seen_;
 };
 
 bool InWorld(const ColliderProxy& c) { return !c.fixtures.empty() && c.body != nullptr && c.body->body->IsEnabled(); }
@@ -551,29 +546,44 @@ void World::QueryMoved(std::vector<TriggerPair>& found) {
 }
 
 void World::SweepMoved(std::vector<TriggerPair>& found) {
-  // The same boxes the broad phase holds (enabled bodies only), swept along x.
+  // The same boxes the broad phase holds (enabled bodies only), swept along x. What the pair test
+  // needs first sits in the entry itself: a room just built has thousands of them, each met by
+  // dozens of others.
   struct Entry {
     b2AABB box;
     b2Fixture* fixture;
     ColliderProxy* proxy;
+    const b2Body* body;
+    std::uint32_t layerMask;  // the layers this one's layer meets
+    std::uint32_t layerBit;
+    bool trigger;
+    bool moved;
   };
   std::vector<Entry> entries;
   entries.reserve(colliders.size());
   for (auto& c : colliders) {
     if (!InWorld(*c)) continue;
-    for (b2Fixture* f : c->fixtures) entries.push_back(Entry{f->GetAABB(0), f, c.get()});
+    const auto layer = static_cast<std::size_t>(c->layer);
+    const Entry entry{
+        {}, nullptr, c.get(), c->body->body, layerMatrix[layer], 1u << layer, c->trigger, c->movedPass == triggerPass};
+    for (b2Fixture* f : c->fixtures) {
+      entries.push_back(entry);
+      entries.back().box = f->GetAABB(0);
+      entries.back().fixture = f;
+    }
   }
   std::sort(entries.begin(), entries.end(),
             [](const Entry& x, const Entry& y) { return x.box.lowerBound.x < y.box.lowerBound.x; });
   PairFinder finder(*this, found);
   for (std::size_t i = 0; i < entries.size(); ++i) {
     const Entry& e = entries[i];
-    const bool eMoved = e.proxy->movedPass == triggerPass;
     for (std::size_t j = i + 1; j < entries.size() && entries[j].box.lowerBound.x <= e.box.upperBound.x; ++j) {
       const Entry& o = entries[j];
-      if (!eMoved && o.proxy->movedPass != triggerPass) continue;  // that pair carried over
+      if (!e.moved && !o.moved) continue;  // that pair carried over
+      if (!e.trigger && !o.trigger) continue;
       if (o.box.lowerBound.y > e.box.upperBound.y || e.box.lowerBound.y > o.box.upperBound.y) continue;
-      finder.Consider(*e.proxy, *e.fixture, *o.proxy, *o.fixture);
+      if ((e.layerMask & o.layerBit) == 0 || e.body == o.body || e.proxy == o.proxy) continue;
+      finder.Add(*e.proxy, *e.fixture, *o.proxy, *o.fixture);
     }
   }
 }
@@ -605,7 +615,7 @@ void World::FindTriggerPairs() {
       }
       heardStaysEpoch = Node::TriggerHooksEpoch();
     }
-    for (std::size_t k : heardStays) events.push_back(TriggerEvent{TriggerKind::Stay, pairs[k]});
+    for (std::size_t k : heardStays) events.push_back(TriggerEvent{TriggerKind::Stay, pairs[k], pairEnds});
     return;
   }
   std::vector<TriggerPair> found;
@@ -623,8 +633,12 @@ void World::FindTriggerPairs() {
   moved.clear();
   ++triggerPass;
   std::sort(found.begin() + carried, found.end());
+  found.erase(std::unique(found.begin() + carried, found.end(),
+                          [](const TriggerPair& x, const TriggerPair& y) { return x.a == y.a && x.b == y.b; }),
+              found.end());
   std::inplace_merge(found.begin(), found.begin() + carried, found.end());
 
+  const std::size_t queuedBefore = events.size();
   std::size_t i = 0;
   std::size_t j = 0;
   while (i < pairs.size() || j < found.size()) {
@@ -648,6 +662,9 @@ void World::FindTriggerPairs() {
   }
   pairs = std::move(found);
   heardStaysEpoch = 0;
+  // The enters and stays of this pass name pairs of the new list.
+  ++pairEnds;
+  for (std::size_t k = queuedBefore; k < events.size(); ++k) events[k].pairEnds = pairEnds;
 }
 
 }  // namespace physics_detail
@@ -730,6 +747,9 @@ void Physics2D::DispatchTriggers() {
   auto deliver = [&](Node& node, physics_detail::TriggerKind kind, const Handle<Collider2D>& other) {
     receivers.clear();
     const auto hook = static_cast<std::uint8_t>(1u << static_cast<unsigned>(kind));
+    // Most nodes of a room handle no trigger hook at all: one look at the node, not at each of
+    // its components.
+    if ((node.TriggerHooksHandled() & hook) == 0) return;
     for (const auto& c : node.Components()) {
       if ((c->ignoredTriggerHooks_ & hook) == 0) receivers.emplace_back(c.get());
     }
@@ -746,7 +766,7 @@ void Physics2D::DispatchTriggers() {
   while (!w.events.empty()) {
     const physics_detail::TriggerEvent ev = std::move(w.events.front());
     w.events.pop_front();
-    if (ev.kind != physics_detail::TriggerKind::Exit) {
+    if (ev.kind != physics_detail::TriggerKind::Exit && ev.pairEnds != w.pairEnds) {
       // Ended by a handler earlier in this loop: gone, or marked ended by a collider that left.
       const auto now = std::lower_bound(w.pairs.begin(), w.pairs.end(), ev.pair);
       if (now == w.pairs.end() || ev.pair < *now || now->pa == nullptr) continue;

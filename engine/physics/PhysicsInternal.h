@@ -109,6 +109,9 @@ struct TriggerPair {
 struct TriggerEvent {
   TriggerKind kind = TriggerKind::Enter;
   TriggerPair pair;
+  // World::pairEnds when the event was queued: while it is unchanged, the pair of an enter or stay
+  // is still in World::pairs and need not be looked up there again.
+  std::uint64_t pairEnds = 0;
 };
 
 class LayerFilter final : public b2ContactFilter {
@@ -159,6 +162,7 @@ struct World {
   // and the next trigger pass removes them in one go.
   std::vector<TriggerPair> pairs;
   std::size_t endedPairs = 0;
+  std::uint64_t pairEnds = 1;  // grows whenever a pair may have left `pairs` (see TriggerEvent)
   // Indices in `pairs` of those whose stays someone hears, while neither the pairs nor anyone's
   // trigger hooks changed (Node::TriggerHooksEpoch): a resting room walks only these.
   std::vector<std::size_t> heardStays;
@@ -174,9 +178,9 @@ struct World {
   BodyProxy* ResolveOwner(const ColliderProxy& proxy) const;
   void AttachTo(ColliderProxy& proxy, BodyProxy* target);
   void DestroyFixtures(ColliderProxy& proxy);
-  // New overlaps of the colliders moved in this pass, appended to `found` (unsorted): one
-  // broad-phase query per moved fixture, or, when most of the world moved (a room just built),
-  // one sweep over every fixture.
+  // New overlaps of the colliders moved in this pass, appended to `found` (unsorted, a pair maybe
+  // more than once): one broad-phase query per moved fixture, or, when most of the world moved (a
+  // room just built), one sweep over every fixture.
   void QueryMoved(std::vector<TriggerPair>& found);
   void SweepMoved(std::vector<TriggerPair>& found);
   void BuildFixtures(ColliderProxy& proxy);

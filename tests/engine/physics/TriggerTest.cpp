@@ -242,6 +242,23 @@ TEST_F(TriggerTest, HandlersMayDisableAndDestroyCollidersWhileTriggersAreSent) {
   EXPECT_EQ(Probe(a).stays.count("B"), 0u);
 }
 
+// The enter of a pair that a handler ended before it went out is not sent: only its exit is.
+TEST_F(TriggerTest, AnEnterQueuedForAPairAHandlerEndedIsNotSent) {
+  Node* a = Thing("A", Kind::Kinematic, {0.0f, 0.0f, 0.0f}, true);
+  Node* b = Thing("B", Kind::Kinematic, {0.9f, 0.0f, 0.0f}, true);
+  Node* d = Thing("D", Kind::Kinematic, {1.8f, 0.0f, 0.0f}, false);  // overlaps B, not A
+  Probe(a).onEnter = [&](Collider2D& other) {
+    if (other.GetNode() == b) d->GetComponent<engine::BoxCollider2D>()->SetEnabled(false);
+  };
+  Step();
+  EXPECT_EQ(log, (Lines{"A enter B", "B enter A", "B exit D", "D exit B"}));
+  log.clear();
+  Step(2);
+  EXPECT_EQ(log, Lines{});
+  EXPECT_EQ(Probe(b).stays.count("D"), 0u);
+  EXPECT_EQ(Probe(b).stays["A"], 2);
+}
+
 TEST_F(TriggerTest, ACollidersTagIsItsNodesTag) {
   Node* a = Thing("A", Kind::Kinematic, {0.0f, 0.0f, 0.0f}, true);
   Node* hand = Thing("Hand", Kind::Kinematic, {0.4f, 0.0f, 0.0f}, false);
