@@ -11,6 +11,7 @@
 #include "game/characters/CharacterBodyPart.h"
 #include "game/characters/CharacterEventHandle.h"
 #include "game/characters/CharacterObject.h"
+#include "game/characters/EmoGroupControlView.h"
 #include "game/characters/HandObject.h"
 #include "game/interaction/DragAndDrop2D.h"
 #include "game/world/GameManager.h"
@@ -298,6 +299,9 @@ void CharacterAnimationHandle::CallIdle(IdleType idleType) {
   isPutDownStand = false;
   isEating = false;
   if (character != nullptr) character->ChangeColliderMode(idleType);
+  // Put back as the room opens while it played an emote there (asleep in bed): the emote plays on
+  // (the character restores it) instead of the posture starting over, which would change the room.
+  if (character != nullptr && IsRestoringEmote(*character, in.currentAnim)) return;
   CallAnimWithTransaction(idleTransAnim, idleAnim, transTime, choice.resetFaceAfter);
   // The soccer ball stays at the foot; anything else goes back into the hands.
   const ObjectBase* first = FirstInHolder(ObjectData::kRoleFirstHand);
@@ -307,6 +311,17 @@ void CharacterAnimationHandle::CallIdle(IdleType idleType) {
       if (hand != nullptr && hand->myBodyPart != nullptr) hand->myBodyPart->ResetItemInside();
     }
   }
+}
+
+bool CharacterAnimationHandle::IsRestoringEmote(const CharacterObject& character, const std::string& anim) const {
+  if (anim.empty()) return false;
+  const GameManager* store = GameManager::OpenIn(node().GetScene()->GetEngine());
+  if (store == nullptr || store->IsLoadedAllObject()) return false;
+  const EmoGroupControl_View* view = EmoGroupControl_View::OpenIn(node().GetScene()->GetEngine());
+  if (view == nullptr) return false;
+  const ObjectBase* held = character.HeldIn(ObjectData::kRoleFirstHand);
+  if (held == nullptr) held = character.HeldIn(ObjectData::kRoleSecondHand);
+  return view->GetEmo(held != nullptr ? held->objectID : ObjectID::ID::None, anim) != nullptr;
 }
 
 void CharacterAnimationHandle::CallAnimWithTransaction(const std::string& animTransName, const std::string& animName,

@@ -133,6 +133,9 @@ class CharacterAnimationHandle : public engine::Component {
   void Awake() override;
 
  private:
+  // True while the room opens and `anim` is an emote the room's emote view knows for what the
+  // character holds: it was put back playing it.
+  bool IsRestoringEmote(const CharacterObject& character, const std::string& anim) const;
   static engine::Routine WaitAnimation(engine::Handle<CharacterAnimationHandle> self, std::string animName,
                                        float timeTrans, bool isResetFace);
   static engine::Routine EmoTimer(engine::Handle<CharacterAnimationHandle> self, float seconds);

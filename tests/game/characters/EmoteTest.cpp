@@ -519,6 +519,24 @@ TEST_F(EmoteRoom, EveryonePlaysMovesOnlyTheStandingCharacters) {
   EXPECT_EQ(standing->CurrentAnim(), "idle");
 }
 
+// A character put back asleep as the room opens sleeps on: starting the posture over would write
+// the way down into its record, and opening a room changes nothing in it.
+TEST_F(EmoteRoom, ACharacterPutBackPlayingAnEmoteAsTheRoomOpensPlaysItOn) {
+  ObjectData sleeper = alice;
+  sleeper.currentAnim = "lie_sleep";
+  Open({sleeper}, {});
+  CharacterObject* c = Character(sleeper);
+  ASSERT_NE(c, nullptr);
+  Store().SetIsLoadedAllObject(false);  // as while the room opens and puts it back
+  c->AnimationControl()->CallIdle(IdleType::Lie);
+  Frames(2);
+  EXPECT_EQ(c->CurrentAnim(), "lie_sleep");
+  Store().SetIsLoadedAllObject(true);
+  c->AnimationControl()->CallIdle(IdleType::Lie);
+  Advance(3.0);
+  EXPECT_EQ(c->CurrentAnim(), "lie1") << "once the room is open, a placement takes its posture";
+}
+
 TEST_F(EmoteRoom, TheSleepEventPlaysTheSleepSoundLoopingAndTheNextEventStopsIt) {
   Open({alice}, {});
   CharacterObject* c = Character(alice);
