@@ -29,6 +29,7 @@
 #include "game/objects/household/kitchen/Oven.h"
 #include "game/objects/household/kitchen/RubbishBin.h"
 #include "game/objects/household/kitchen/Sink.h"
+#include "game/objects/household/living/EntertainmentCorner.h"
 #include "game/objects/household/living/Phonograph.h"
 #include "game/objects/household/living/WoodStove.h"
 #include "game/objects/household/study/HeadPhone.h"
@@ -83,4 +84,7 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<SeedBagCollision>("SeedBagCollision");
   registry.Register<WoodStove>("WoodStove");
   registry.Register<Phonograph>("Phonograph");
+  registry.Register<EntertainmentTV>("EntertainmentTV");
+  registry.Register<PS5Controller>("PS5Controller");
+  registry.Register<CarpetAudition>("CarpetAudition");
 }

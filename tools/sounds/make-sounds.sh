@@ -255,4 +255,26 @@ sx -n -r $rate -c 1 "$tmp/k.wav" synth 6.0 sine 4400 tremolo 32 100 tremolo 0.7 
 sx -m "$tmp/w.wav" "$tmp/k.wav" "$tmp/a.wav"
 finish "$tmp/a.wav" ambience-night "gain -12"
 
+# dance-1, dance-2: the dance carpet's two tunes, 2 s loops at 120 beats a minute: a thumping kick
+# on every beat, a ticking hat between, and a bouncy square-ish melody over it (-1 in C, -2 in A
+# minor, a little faster in its notes).
+dance() {  # NAME NOTES...
+  local name="$1"; shift
+  local i=0 n f5
+  for n in "$@"; do
+    f5=$((n * 2))
+    sx -n -r $rate -c 1 "$tmp/d$i.wav" synth 0.25 square $n sine $f5 remix 1 fade q 0.004 0.25 0.18 vol 0.35
+    i=$((i + 1))
+  done
+  sx "$tmp"/d0.wav "$tmp"/d1.wav "$tmp"/d2.wav "$tmp"/d3.wav "$tmp"/d4.wav "$tmp"/d5.wav "$tmp"/d6.wav "$tmp"/d7.wav "$tmp/mel.wav"
+  sx -n -r $rate -c 1 "$tmp/kick.wav" synth 0.5 sine 150-45 fade q 0.002 0.5 0.4 vol 0.9
+  sx -n -r $rate -c 1 "$tmp/hat0.wav" synth 0.25 whitenoise highpass 6000 fade q 0.001 0.05 0.04 vol 0.3 pad 0.25 0
+  sx "$tmp/kick.wav" "$tmp/kick.wav" "$tmp/kick.wav" "$tmp/kick.wav" "$tmp/beat.wav"
+  sx "$tmp/hat0.wav" "$tmp/hat0.wav" "$tmp/hat0.wav" "$tmp/hat0.wav" "$tmp/hats.wav"
+  sx -m "$tmp/beat.wav" "$tmp/hats.wav" "$tmp/mel.wav" "$tmp/a.wav" trim 0 2.0
+  finish "$tmp/a.wav" "$name" "gain -8"
+}
+dance dance-1 523 523 659 784 659 784 880 784
+dance dance-2 440 523 659 523 587 698 659 523
+
 ls -l "$out"/*.ogg
