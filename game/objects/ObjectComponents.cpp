@@ -18,6 +18,7 @@
 #include "game/objects/household/bathroom/WashMachine.h"
 #include "game/objects/household/bathroom/WashStand.h"
 #include "game/objects/household/bathroom/WaterTap.h"
+#include "game/objects/household/bedroom/BedroomSwitches.h"
 #include "game/objects/household/bedroom/RobotVacuumCleaner.h"
 #include "game/objects/household/garden/FlowerSlot.h"
 #include "game/objects/household/garden/Seed.h"
@@ -87,4 +88,7 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<EntertainmentTV>("EntertainmentTV");
   registry.Register<PS5Controller>("PS5Controller");
   registry.Register<CarpetAudition>("CarpetAudition");
+  registry.Register<AlarmClock>("AlarmClock");
+  registry.Register<LampGalaxy>("LampGalaxy");
+  registry.Register<LoudSpeaker>("LoudSpeaker");
 }

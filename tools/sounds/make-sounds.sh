@@ -277,4 +277,16 @@ dance() {  # NAME NOTES...
 dance dance-1 523 523 659 784 659 784 880 784
 dance dance-2 440 523 659 523 587 698 659 523
 
+# clock-tick: the alarm clock's tick-tock, 1 s: two short high clicks half a second apart, the
+# second a little lower.
+sx -n -r $rate -c 1 "$tmp/t1.wav" synth 0.03 sine 3200 fade q 0.001 0.03 0.025 vol 0.6 pad 0 0.47
+sx -n -r $rate -c 1 "$tmp/t2.wav" synth 0.03 sine 2600 fade q 0.001 0.03 0.025 vol 0.5 pad 0 0.47
+sx "$tmp/t1.wav" "$tmp/t2.wav" "$tmp/a.wav"
+finish "$tmp/a.wav" clock-tick "gain -10"
+
+# alarm-ring: the alarm clock ringing, 1 s: a bell tone (two close sines) hammered 16 times a
+# second, with a short breath at the end so the loop is heard as rings.
+sx -n -r $rate -c 1 "$tmp/a1.wav" synth 0.8 sine 1760 sine 1790 remix 1 tremolo 16 100 fade q 0.01 0.8 0.05 vol 0.5 pad 0 0.2
+finish "$tmp/a1.wav" alarm-ring "gain -10"
+
 ls -l "$out"/*.ogg
