@@ -23,6 +23,7 @@
 #include "game/objects/household/garden/FlowerSlot.h"
 #include "game/objects/household/garden/Seed.h"
 #include "game/objects/household/garden/SeedBagCollision.h"
+#include "game/objects/household/garden/Sprinkler.h"
 #include "game/objects/household/bedroom/StudyDeskLamp.h"
 #include "game/objects/household/kitchen/CookerHood.h"
 #include "game/objects/household/kitchen/Drawers.h"
@@ -91,4 +92,6 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<AlarmClock>("AlarmClock");
   registry.Register<LampGalaxy>("LampGalaxy");
   registry.Register<LoudSpeaker>("LoudSpeaker");
+  registry.Register<Sprinkler>("Sprinkler");
+  registry.Register<SprinklerCollision>("SprinklerCollision");
 }
