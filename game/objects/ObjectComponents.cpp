@@ -23,6 +23,7 @@
 #include "game/objects/household/garden/FlowerSlot.h"
 #include "game/objects/household/garden/Seed.h"
 #include "game/objects/household/garden/SeedBagCollision.h"
+#include "game/objects/household/garden/SeedBag.h"
 #include "game/objects/household/garden/Sprinkler.h"
 #include "game/objects/household/bedroom/StudyDeskLamp.h"
 #include "game/objects/household/kitchen/CookerHood.h"
@@ -94,4 +95,5 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<LoudSpeaker>("LoudSpeaker");
   registry.Register<Sprinkler>("Sprinkler");
   registry.Register<SprinklerCollision>("SprinklerCollision");
+  registry.Register<SeedBag>("SeedBag");
 }
