@@ -26,8 +26,17 @@ void EntertainmentTV::OffState(bool /*initState*/) {
 void EntertainmentTV::ChooseVideo() {
   if (!IsOn()) return;
   const int carpetVideos = std::min(static_cast<int>(videoCarpet.size()), kCarpetVideosUsed);
-  if (CarpetOn() && carpetVideos > 0) {
-    Show(videoCarpet[static_cast<std::size_t>(engine::Random::Range(0, carpetVideos))]);
+  if (CarpetOn()) {
+    // A carpet without dance videos leaves the screen blank rather than showing another one.
+    if (carpetVideos > 0) {
+      Show(videoCarpet[static_cast<std::size_t>(engine::Random::Range(0, carpetVideos))]);
+    } else {
+      shown_ = nullptr;
+      if (videoPlayerTV != nullptr) {
+        videoPlayerTV->Stop();
+        videoPlayerTV->SetFrames({});
+      }
+    }
   } else if (ControllerOn()) {
     Show(videoPs5);
   } else {

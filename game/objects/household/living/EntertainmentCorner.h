@@ -50,7 +50,8 @@ class EntertainmentTV : public SwitchObject {
   void ControllerWentOff();
   void CarpetWentOff();
 
-  // The video on the screen, or null while off (or before anything was chosen).
+  // The video on the screen, or null while off, before anything was chosen, or for a dance carpet
+  // without videos.
   const VideoFrames* ShownVideo() const { return shown_; }
 
  private:

@@ -203,5 +203,26 @@ TEST_F(EntertainmentCorner, TheCornerComesBackAsItWasLeft) {
   EXPECT_EQ(Screen(), "Tv-News");
 }
 
+TEST_F(EntertainmentCorner, ShortListsPlayWhatTheyHave) {
+  // No dance videos and a single tune.
+  std::string corner = Corner();
+  const std::string videos = R"("videoCarpet": [["Tv-Dance0"], ["Tv-Dance1"], ["Tv-Dance2"], ["Tv-Dance3"]])";
+  const std::string tunes = R"("audioOn": ["audio/loop", "audio/wash", "audio/cook"])";
+  ASSERT_NE(corner.find(videos), std::string::npos);
+  ASSERT_NE(corner.find(tunes), std::string::npos);
+  corner.replace(corner.find(videos), videos.size(), R"("videoCarpet": [])");
+  corner.replace(corner.find(tunes), tunes.size(), R"("audioOn": ["audio/cook"])");
+  OpenHouse(corner);
+  Advance(0.2);
+  ClearHeard();
+  Carpet().OnState(false);
+  EXPECT_TRUE(Tv().IsOn());
+  EXPECT_EQ(Screen(), "nothing") << "no dance video: a blank screen, not another video";
+  const Clips heard = Heard();
+  EXPECT_EQ(std::count(heard.begin(), heard.end(), "audio/cook~"), 1);
+  Carpet().OffState(false);
+  EXPECT_EQ(Screen(), "Tv-News");
+}
+
 }  // namespace
 }  // namespace objectstest
