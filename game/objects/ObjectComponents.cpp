@@ -18,10 +18,13 @@
 #include "game/objects/household/bathroom/WashMachine.h"
 #include "game/objects/household/bathroom/WashStand.h"
 #include "game/objects/household/bathroom/WaterTap.h"
+#include "game/objects/household/bedroom/BedroomSwitches.h"
 #include "game/objects/household/bedroom/RobotVacuumCleaner.h"
 #include "game/objects/household/garden/FlowerSlot.h"
 #include "game/objects/household/garden/Seed.h"
+#include "game/objects/household/garden/SeedBag.h"
 #include "game/objects/household/garden/SeedBagCollision.h"
+#include "game/objects/household/garden/Sprinkler.h"
 #include "game/objects/household/bedroom/StudyDeskLamp.h"
 #include "game/objects/household/kitchen/CookerHood.h"
 #include "game/objects/household/kitchen/Drawers.h"
@@ -29,6 +32,7 @@
 #include "game/objects/household/kitchen/Oven.h"
 #include "game/objects/household/kitchen/RubbishBin.h"
 #include "game/objects/household/kitchen/Sink.h"
+#include "game/objects/household/living/EntertainmentCorner.h"
 #include "game/objects/household/living/Phonograph.h"
 #include "game/objects/household/living/WoodStove.h"
 #include "game/objects/household/study/HeadPhone.h"
@@ -83,4 +87,13 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<SeedBagCollision>("SeedBagCollision");
   registry.Register<WoodStove>("WoodStove");
   registry.Register<Phonograph>("Phonograph");
+  registry.Register<EntertainmentTV>("EntertainmentTV");
+  registry.Register<PS5Controller>("PS5Controller");
+  registry.Register<CarpetAudition>("CarpetAudition");
+  registry.Register<AlarmClock>("AlarmClock");
+  registry.Register<LampGalaxy>("LampGalaxy");
+  registry.Register<LoudSpeaker>("LoudSpeaker");
+  registry.Register<Sprinkler>("Sprinkler");
+  registry.Register<SprinklerCollision>("SprinklerCollision");
+  registry.Register<SeedBag>("SeedBag");
 }

@@ -255,4 +255,38 @@ sx -n -r $rate -c 1 "$tmp/k.wav" synth 6.0 sine 4400 tremolo 32 100 tremolo 0.7 
 sx -m "$tmp/w.wav" "$tmp/k.wav" "$tmp/a.wav"
 finish "$tmp/a.wav" ambience-night "gain -12"
 
+# dance-1, dance-2: the dance carpet's two tunes, 2 s loops at 120 beats a minute: a thumping kick
+# on every beat, a ticking hat between, and a bouncy square-ish melody over it (-1 in C, -2 in A
+# minor, a little faster in its notes).
+dance() {  # NAME NOTES...
+  local name="$1"; shift
+  local i=0 n f5
+  for n in "$@"; do
+    f5=$((n * 2))
+    sx -n -r $rate -c 1 "$tmp/d$i.wav" synth 0.25 square $n sine $f5 remix 1 fade q 0.004 0.25 0.18 vol 0.35
+    i=$((i + 1))
+  done
+  sx "$tmp"/d0.wav "$tmp"/d1.wav "$tmp"/d2.wav "$tmp"/d3.wav "$tmp"/d4.wav "$tmp"/d5.wav "$tmp"/d6.wav "$tmp"/d7.wav "$tmp/mel.wav"
+  sx -n -r $rate -c 1 "$tmp/kick.wav" synth 0.5 sine 150-45 fade q 0.002 0.5 0.4 vol 0.9
+  sx -n -r $rate -c 1 "$tmp/hat0.wav" synth 0.25 whitenoise highpass 6000 fade q 0.001 0.05 0.04 vol 0.3 pad 0.25 0
+  sx "$tmp/kick.wav" "$tmp/kick.wav" "$tmp/kick.wav" "$tmp/kick.wav" "$tmp/beat.wav"
+  sx "$tmp/hat0.wav" "$tmp/hat0.wav" "$tmp/hat0.wav" "$tmp/hat0.wav" "$tmp/hats.wav"
+  sx -m "$tmp/beat.wav" "$tmp/hats.wav" "$tmp/mel.wav" "$tmp/a.wav" trim 0 2.0
+  finish "$tmp/a.wav" "$name" "gain -8"
+}
+dance dance-1 523 523 659 784 659 784 880 784
+dance dance-2 440 523 659 523 587 698 659 523
+
+# clock-tick: the alarm clock's tick-tock, 1 s: two short high clicks half a second apart, the
+# second a little lower.
+sx -n -r $rate -c 1 "$tmp/t1.wav" synth 0.03 sine 3200 fade q 0.001 0.03 0.025 vol 0.6 pad 0 0.47
+sx -n -r $rate -c 1 "$tmp/t2.wav" synth 0.03 sine 2600 fade q 0.001 0.03 0.025 vol 0.5 pad 0 0.47
+sx "$tmp/t1.wav" "$tmp/t2.wav" "$tmp/a.wav"
+finish "$tmp/a.wav" clock-tick "gain -10"
+
+# alarm-ring: the alarm clock ringing, 1 s: a bell tone (two close sines) hammered 16 times a
+# second, with a short breath at the end so the loop is heard as rings.
+sx -n -r $rate -c 1 "$tmp/a1.wav" synth 0.8 sine 1760 sine 1790 remix 1 tremolo 16 100 fade q 0.01 0.8 0.05 vol 0.5 pad 0 0.2
+finish "$tmp/a1.wav" alarm-ring "gain -10"
+
 ls -l "$out"/*.ogg
