@@ -18,6 +18,7 @@
 #include "game/objects/household/bathroom/WashMachine.h"
 #include "game/objects/household/bathroom/WashStand.h"
 #include "game/objects/household/bathroom/WaterTap.h"
+#include "game/objects/household/bedroom/BedroomComponents.h"
 #include "game/objects/household/bedroom/BedroomSwitches.h"
 #include "game/objects/household/bedroom/RobotVacuumCleaner.h"
 #include "game/objects/household/garden/FlowerSlot.h"
@@ -96,4 +97,5 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<Sprinkler>("Sprinkler");
   registry.Register<SprinklerCollision>("SprinklerCollision");
   registry.Register<SeedBag>("SeedBag");
+  RegisterBedroomComponents(registry);
 }

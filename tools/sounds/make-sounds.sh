@@ -289,4 +289,16 @@ finish "$tmp/a.wav" clock-tick "gain -10"
 sx -n -r $rate -c 1 "$tmp/a1.wav" synth 0.8 sine 1760 sine 1790 remix 1 tremolo 16 100 fade q 0.01 0.8 0.05 vol 0.5 pad 0 0.2
 finish "$tmp/a1.wav" alarm-ring "gain -10"
 
+# book-take: a book lifted off its place: a quick papery rustle, rising.
+sx -n -r $rate -c 1 "$tmp/a.wav" synth 0.16 whitenoise bandpass 3200 1200h fade q 0.01 0.16 0.1 vol 0.5
+sx -n -r $rate -c 1 "$tmp/t.wav" synth 0.16 sine 500-900 fade q 0.005 0.16 0.12 vol 0.15
+sx -m "$tmp/a.wav" "$tmp/t.wav" "$tmp/b.wav"
+finish "$tmp/b.wav" book-take "gain -6"
+
+# book-drop: a book landing flat: a soft low slap with a little paper in it.
+sx -n -r $rate -c 1 "$tmp/t.wav" synth 0.14 sine 180-70 fade q 0.002 0.14 0.11
+sx -n -r $rate -c 1 "$tmp/n.wav" synth 0.07 pinknoise lowpass 2500 fade q 0.001 0.07 0.06 vol 0.5
+sx -m "$tmp/t.wav" "$tmp/n.wav" "$tmp/a.wav"
+finish "$tmp/a.wav" book-drop "gain -4"
+
 ls -l "$out"/*.ogg

@@ -1,0 +1,8 @@
+#include "game/objects/household/bedroom/BedroomComponents.h"
+
+#include "game/objects/household/bedroom/BookAndPen.h"
+
+void RegisterBedroomComponents(engine::ComponentRegistry& registry) {
+  registry.Register<Book>("Book");
+  registry.Register<Pen>("Pen");
+}
