@@ -1,8 +1,12 @@
 #include "game/objects/household/bedroom/BedroomComponents.h"
 
+#include "game/objects/household/bedroom/BedroomLights.h"
 #include "game/objects/household/bedroom/BookAndPen.h"
 
 void RegisterBedroomComponents(engine::ComponentRegistry& registry) {
   registry.Register<Book>("Book");
   registry.Register<Pen>("Pen");
+  registry.Register<LampBedRoom>("LampBedRoom");
+  registry.Register<Led>("Led");
+  registry.Register<LedSweet>("LedSweet");
 }
