@@ -301,4 +301,10 @@ sx -n -r $rate -c 1 "$tmp/n.wav" synth 0.07 pinknoise lowpass 2500 fade q 0.001 
 sx -m "$tmp/t.wav" "$tmp/n.wav" "$tmp/a.wav"
 finish "$tmp/a.wav" book-drop "gain -4"
 
+# cabinet-slide: a sliding door rolling along its rail for 0.3 s, stopping with a soft knock.
+sx -n -r $rate -c 1 "$tmp/r.wav" synth 0.28 brownnoise lowpass 700 tremolo 30 40 fade q 0.03 0.28 0.05 vol 0.8
+sx -n -r $rate -c 1 "$tmp/k.wav" synth 0.06 sine 220-110 fade q 0.001 0.06 0.05 vol 0.6
+sx "$tmp/r.wav" "$tmp/k.wav" "$tmp/a.wav"
+finish "$tmp/a.wav" cabinet-slide "gain -5"
+
 ls -l "$out"/*.ogg
