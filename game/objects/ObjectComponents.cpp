@@ -36,6 +36,7 @@
 #include "game/objects/household/living/Phonograph.h"
 #include "game/objects/household/living/WoodStove.h"
 #include "game/objects/household/study/HeadPhone.h"
+#include "game/objects/household/study/StudyComponents.h"
 
 void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<LightObject>("LightObject");
@@ -96,4 +97,5 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<Sprinkler>("Sprinkler");
   registry.Register<SprinklerCollision>("SprinklerCollision");
   registry.Register<SeedBag>("SeedBag");
+  RegisterStudyComponents(registry);
 }
