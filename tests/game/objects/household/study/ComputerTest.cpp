@@ -94,11 +94,7 @@ class StudyComputer : public ObjectsFixture {
 
 TEST_F(StudyComputer, TheSpeakersPlayOnlyThroughARunningComputerAndTheScreenFollowsTheTowerOn) {
   const std::vector<ComputerStory> cases = {
-      {"speakers tapped with the computer off: nothing at all",
-       {kSpeakerTap},
-       {false, false, false},
-       {},
-       {}},
+      {"speakers tapped with the computer off: nothing at all", {kSpeakerTap}, {false, false, false}, {}, {}},
       {"computer on, then the speakers: the screen lights and the tune plays after the start",
        {kCaseTap, kSpeakerTap},
        {true, true, true},
