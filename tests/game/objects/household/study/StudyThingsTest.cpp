@@ -21,6 +21,8 @@ namespace {
 constexpr const char* kPotGuid = "0b1ec7a1-2222-4222-8222-00000000c725";
 constexpr const char* kHookGuid = "0b1ec7a1-2222-4222-8222-00000000c723";
 constexpr const char* kPadGuid = "0b1ec7a1-2222-4222-8222-00000000c721";
+constexpr const char* kHangerGuid = "0b1ec7a1-2222-4222-8222-00000000c719";
+constexpr const char* kPhonesGuid = "0b1ec7a1-2222-4222-8222-00000000c718";
 // High on the pot, clear of a pen tossed out to lie at its foot.
 constexpr glm::vec2 kPotTap{-7.0f, -1.8f};
 constexpr glm::vec3 kHookAt{-3.0f, 0.0f, 0.0f};
@@ -55,6 +57,19 @@ std::string HookNodes() {
       {"name": "Colliders", "children": [
         {"name": "Body", "layer": 7, "components": [{"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [0.9, 0.4], "offset": [0, 0.2]}}]},
         {"name": "Rim", "layer": 6, "components": [{"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [0.9, 0.2], "offset": [0, 0.3]}}]}]}]})";
+}
+
+// The headphone stand: one place, Slot0, up on its pole.
+std::string HangerNodes() {
+  return R"({"name": "Hanger", "position": [3, -3.5], "components": [{"type": "SortingGroup"}, {"type": "AudioSource"},
+      {"type": "BoxCollider2D", "fields": {"isTrigger": true, "size": [1.0, 1.1], "offset": [0, 0.55]}},
+      {"type": "HeadphoneHanger", "fields": {)" +
+         Fixed(kHangerGuid) + R"(, "isHaveChildren": true, "capacityMax": 3, "trnContainChildren": "Hanger/Contain",
+        "listTranformFixedPosition": ["Hanger/Slot0"]}},
+      {"type": "DragAndDrop2D", "fields": {"trnLeft": "Hanger/FootL", "trnRight": "Hanger/FootR", "trnTop": "Hanger/Top",
+        "trnBottom": "Hanger/Top", "fixedPositionWhenStart": false}}],
+    "children": [{"name": "Contain"}, {"name": "Slot0", "position": [0, 0.62]}, {"name": "Top", "position": [0, 1.0]},
+      {"name": "FootL", "position": [-0.25, 0]}, {"name": "FootR", "position": [0.25, 0]}]})";
 }
 
 std::string PadNodes() {
@@ -125,6 +140,26 @@ TEST_F(ObjectsFixture, ACoatHookHoldsOneThingAndTakesNoLandingsWhileItDoes) {
   coat->ForceDrag();
   EXPECT_TRUE(hook.ListIndexFixedPosition().empty());
   EXPECT_TRUE(colliders.ActiveSelf());
+}
+
+TEST_F(ObjectsFixture, AHeadphoneStandOpenedWithHeadphonesOnItsPlaceCountsThatPlaceTaken) {
+  // The room puts the headphones back on their place without a drop, so the stand takes its place
+  // again by itself, and a second thing cannot be hung over them.
+  RecordDictionary stored;
+  ObjectData hanger = worldtest::Record(ObjectID::ID::None, 3, -3.5f, "", kHangerGuid);
+  hanger.isStaticObject = true;
+  stored.Set(kHangerGuid, hanger);
+  ObjectData phones = worldtest::Record(ObjectID::ID::Toothbrush, 0, 0.62f, kHangerGuid, kPhonesGuid);
+  phones.indexPosFixed = 0;
+  stored.Set(kPhonesGuid, phones);
+  StoreRoom("GameRoom1", stored);
+  OpenHouse(HangerNodes());
+  Frames(2);
+  auto& stand = Get<HeadphoneHanger>("Hanger");
+  ASSERT_EQ(stand.GetNumberChild(), 1);
+  Advance(0.2);
+  EXPECT_EQ(stand.ListIndexFixedPosition(), (std::vector<std::int32_t>{0}));
+  EXPECT_FALSE(stand.IsFixedPositionFree(0));
 }
 
 TEST_F(ObjectsFixture, AGamePadShowsItsSavedColourAndLightsUpWhilePlayedWith) {
