@@ -71,6 +71,7 @@ struct ComputerStory {
   State after;
   Clips heard;
   Clips heardReopened;  // the room opened again on what was saved
+  State reopened;
 };
 
 class StudyComputer : public ObjectsFixture {
@@ -94,32 +95,48 @@ class StudyComputer : public ObjectsFixture {
 
 TEST_F(StudyComputer, TheSpeakersPlayOnlyThroughARunningComputerAndTheScreenFollowsTheTowerOn) {
   const std::vector<ComputerStory> cases = {
-      {"speakers tapped with the computer off: nothing at all", {kSpeakerTap}, {false, false, false}, {}, {}},
+      {"speakers tapped with the computer off: nothing at all",
+       {kSpeakerTap},
+       {false, false, false},
+       {},
+       {},
+       {false, false, false}},
       {"computer on, then the speakers: the screen lights and the tune plays after the start",
        {kCaseTap, kSpeakerTap},
        {true, true, true},
        {"audio/on", "audio/open", "audio/ting", "audio/loop~"},
-       {"audio/loop~"}},
+       {"audio/loop~"},
+       {true, true, true}},
       {"computer off while they play: the speakers stop, the screen stays on",
        {kCaseTap, kSpeakerTap, kCaseTap},
        {false, true, false},
        {"audio/on", "audio/open", "audio/ting", "audio/loop~", "audio/cut", "audio/off"},
-       {}},
+       {},
+       {false, true, false}},
       {"a screen switched off by hand lights again when the computer comes on again",
        {kCaseTap, kScreenTap, kCaseTap, kCaseTap},
        {true, true, false},
        {"audio/on", "audio/open", "audio/close", "audio/off", "audio/on", "audio/open"},
-       {}},
+       {},
+       {true, true, false}},
+      {"computer on, screen off by hand: as the room opens again the running computer lights it",
+       {kCaseTap, kScreenTap},
+       {true, false, false},
+       {"audio/on", "audio/open", "audio/close"},
+       {"audio/open"},
+       {true, true, false}},
       {"a lit screen is left as it is when the computer comes on",
        {kScreenTap, kCaseTap},
        {true, true, false},
        {"audio/open", "audio/on"},
-       {}},
+       {},
+       {true, true, false}},
       {"speakers off by hand, then the computer off: only the tower sounds",
        {kCaseTap, kSpeakerTap, kSpeakerTap, kCaseTap},
        {false, true, false},
        {"audio/on", "audio/open", "audio/ting", "audio/loop~", "audio/cut", "audio/off"},
-       {}},
+       {},
+       {false, true, false}},
   };
   for (const ComputerStory& c : cases) {
     SCOPED_TRACE(c.name);
@@ -138,7 +155,7 @@ TEST_F(StudyComputer, TheSpeakersPlayOnlyThroughARunningComputerAndTheScreenFoll
     OpenHouse(Nodes());
     Advance(0.6);
     EXPECT_EQ(Heard(), c.heardReopened);
-    ExpectState(c.after);
+    ExpectState(c.reopened);
     Restart();
   }
 }
