@@ -37,6 +37,7 @@
 #include "game/objects/household/living/Phonograph.h"
 #include "game/objects/household/living/WoodStove.h"
 #include "game/objects/household/study/HeadPhone.h"
+#include "game/objects/household/study/StudyComponents.h"
 
 void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<LightObject>("LightObject");
@@ -98,4 +99,5 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<SprinklerCollision>("SprinklerCollision");
   registry.Register<SeedBag>("SeedBag");
   RegisterBedroomComponents(registry);
+  RegisterStudyComponents(registry);
 }

@@ -307,4 +307,41 @@ sx -n -r $rate -c 1 "$tmp/k.wav" synth 0.06 sine 220-110 fade q 0.001 0.06 0.05 
 sx "$tmp/r.wav" "$tmp/k.wav" "$tmp/a.wav"
 finish "$tmp/a.wav" cabinet-slide "gain -5"
 
+# --- study computer ------------------------------------------------------------------------------
+# computer-on: the computer starting, three soft sine notes going up (G4 C5 E5) that ring into each
+# other, 0.7 s.
+sx -n -r $rate -c 1 "$tmp/c1.wav" synth 0.7 sine 392 fade q 0.005 0.7 0.5 vol 0.5
+sx -n -r $rate -c 1 "$tmp/c2.wav" synth 0.55 sine 523 fade q 0.005 0.55 0.4 vol 0.5 pad 0.15 0
+sx -n -r $rate -c 1 "$tmp/c3.wav" synth 0.4 sine 659 sine 1318 remix 1 fade q 0.005 0.4 0.3 vol 0.5 pad 0.3 0
+sx -m "$tmp/c1.wav" "$tmp/c2.wav" "$tmp/c3.wav" "$tmp/a.wav"
+finish "$tmp/a.wav" computer-on "gain -8"
+
+# computer-off: the same notes coming down (E5 C5), short, and a low hum dying away, 0.45 s.
+sx -n -r $rate -c 1 "$tmp/c1.wav" synth 0.15 sine 659 fade q 0.005 0.15 0.08 vol 0.5
+sx -n -r $rate -c 1 "$tmp/c2.wav" synth 0.3 sine 523 fade q 0.005 0.3 0.25 vol 0.5
+sx "$tmp/c1.wav" "$tmp/c2.wav" "$tmp/c12.wav"
+sx -n -r $rate -c 1 "$tmp/h.wav" synth 0.45 sine 120-60 fade q 0.01 0.45 0.4 vol 0.3
+sx -m "$tmp/c12.wav" "$tmp/h.wav" "$tmp/a.wav"
+finish "$tmp/a.wav" computer-off "gain -8"
+
+# speaker-start: the computer's speakers waking, a low thump with a little crackle, 0.3 s.
+sx -n -r $rate -c 1 "$tmp/t.wav" synth 0.3 sine 90-50 fade q 0.003 0.3 0.25 vol 0.8
+sx -n -r $rate -c 1 "$tmp/n.wav" synth 0.12 brownnoise highpass 800 fade q 0.001 0.12 0.1 vol 0.25
+sx -m "$tmp/t.wav" "$tmp/n.wav" "$tmp/a.wav"
+finish "$tmp/a.wav" speaker-start "gain -4"
+
+# speaker-music: what the computer's speakers play, a bouncy tune over a bass note on each beat:
+# eight 250 ms square-and-sine notes (G4 B4 D5 G5 F5 D5 E5 C5) over A2 and F2; 2 s, on the beat.
+i=0
+for f in 392 494 587 784 698 587 659 523; do
+  sx -n -r $rate -c 1 "$tmp/s$i.wav" synth 0.25 square $f sine $((f * 2)) remix 1 vol 0.3 lowpass 2500 fade q 0.004 0.25 0.2
+  i=$((i + 1))
+done
+sx "$tmp"/s0.wav "$tmp"/s1.wav "$tmp"/s2.wav "$tmp"/s3.wav "$tmp"/s4.wav "$tmp"/s5.wav "$tmp"/s6.wav "$tmp"/s7.wav "$tmp/mel.wav"
+sx -n -r $rate -c 1 "$tmp/b1.wav" synth 0.5 sine 110 fade q 0.005 0.5 0.35 vol 0.5
+sx -n -r $rate -c 1 "$tmp/b2.wav" synth 0.5 sine 87 fade q 0.005 0.5 0.35 vol 0.5
+sx "$tmp/b1.wav" "$tmp/b1.wav" "$tmp/b2.wav" "$tmp/b2.wav" "$tmp/bass.wav"
+sx -m "$tmp/mel.wav" "$tmp/bass.wav" "$tmp/a.wav" trim 0 2.0
+finish "$tmp/a.wav" speaker-music "gain -8"
+
 ls -l "$out"/*.ogg

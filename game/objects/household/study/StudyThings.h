@@ -1,0 +1,92 @@
+#pragma once
+
+#include <vector>
+
+#include "engine/assets/AssetManager.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/routine/Routine.h"
+#include "game/characters/CharacterEventHandle.h"
+#include "game/objects/families/HolderAware.h"
+#include "game/objects/families/SpriteVariant.h"
+#include "game/objects/families/SwallowingBin.h"
+
+// The study's felt pens: one kind in several colours, the saved indexSprite picks which.
+class StudyPen : public SpriteVariant {
+ public:
+  template <class Self>
+  static void Describe(engine::FieldTable<Self>& t) {
+    ObjectBase::Describe(t);
+    t.Field("sprRenderType", &SpriteVariant::sprs);
+  }
+};
+
+// The pen pot: pens dropped in sink out of sight; a tap (not a press, so the pot can still be
+// carried) tosses the last one out again.
+class StudyPenCase : public SwallowingBin {
+ public:
+  template <class Self>
+  static void Describe(engine::FieldTable<Self>& t) {
+    SwallowingBin::Describe(t);
+  }
+
+  // The press is an ordinary press: the pot is picked up like any thing.
+  void OnChangeStateDrag() override;
+  // A tap gives the last pen back.
+  void OffChangeStateDrag() override;
+
+ protected:
+  void PushOut(ObjectBase& thing) override;
+};
+
+// The coat hook: one thing hangs on it, in its one place. While something hangs there, the hook
+// and what hangs on it take no landings, so a second thing falls past.
+class CloseHook : public SlotHolder {
+ public:
+  static constexpr int kSlot = 0;
+
+  template <class Self>
+  static void Describe(engine::FieldTable<Self>& t) {
+    SlotHolder::Describe(t);
+  }
+
+  void OnStart() override;
+  void ActionWhenAddChild() override;
+  void ActionWhenRemoveChild() override;
+
+ private:
+  static engine::Routine ForgetPlaceIfEmpty(engine::Handle<ObjectBase> hook);
+};
+
+// The stand the headphones hang on: its one place is taken again after a load.
+class HeadphoneHanger : public SlotHolder {
+ public:
+  template <class Self>
+  static void Describe(engine::FieldTable<Self>& t) {
+    SlotHolder::Describe(t);
+  }
+};
+
+// A game pad: its colour from the saved indexSprite (spriteIndex for the pad as it lies, sprUsing
+// for spriteUsingRender, its look with lit buttons while a character plays).
+class GamingHandle : public ObjectBase, public EmoteGamePad {
+ public:
+  template <class Self>
+  static void Describe(engine::FieldTable<Self>& t) {
+    ObjectBase::Describe(t);
+    t.Field("spriteUsingRender", &GamingHandle::spriteUsingRender)
+        .Field("spriteIndex", &GamingHandle::spriteIndex)
+        .Field("sprUsing", &GamingHandle::sprUsing);
+  }
+
+  engine::SpriteRenderer* spriteUsingRender = nullptr;
+  std::vector<engine::AssetRef> spriteIndex;
+  std::vector<engine::AssetRef> sprUsing;
+
+  void OnStart() override;
+  // Playing (the "gaming" emote) shows the lit pad; the hand put back shows the pad as it lies.
+  void AnimOn(bool inUse) override;
+  bool InUse() const { return inUse_; }
+
+ private:
+  bool inUse_ = false;
+};
