@@ -33,6 +33,7 @@
 #include "game/objects/household/kitchen/RubbishBin.h"
 #include "game/objects/household/kitchen/Sink.h"
 #include "game/objects/household/living/EntertainmentCorner.h"
+#include "game/objects/household/living/LivingComponents.h"
 #include "game/objects/household/living/Phonograph.h"
 #include "game/objects/household/living/WoodStove.h"
 #include "game/objects/household/study/HeadPhone.h"
@@ -96,4 +97,5 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<Sprinkler>("Sprinkler");
   registry.Register<SprinklerCollision>("SprinklerCollision");
   registry.Register<SeedBag>("SeedBag");
+  RegisterLivingComponents(registry);
 }
