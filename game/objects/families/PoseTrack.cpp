@@ -49,6 +49,12 @@ bool PoseTrack::Add(std::string_view name, bool loop) {
   return true;
 }
 
+void PoseTrack::Stop() {
+  routine_.Stop();
+  queue_.clear();
+  Rest();
+}
+
 void PoseTrack::Begin(const Clip& clip) {
   playing_ = &clip;
   current_ = clip.name;

@@ -31,6 +31,8 @@ class PoseTrack {
   // False (nothing changes) for a name the object has no animation of.
   bool Play(std::string_view name, bool loop);
   bool Add(std::string_view name, bool loop);
+  // Ends what plays and what was queued, the node at rest (the owner going out of sight).
+  void Stop();
 
   // The animation playing, or the last one played once it has ended ("" before any).
   const std::string& Current() const { return current_; }

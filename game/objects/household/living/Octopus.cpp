@@ -20,6 +20,11 @@ void Octopus::OffChangeStateDrag() {
   track_.Play(animTouch, /*loop=*/false);
 }
 
+void Octopus::OnDisable() {
+  SwitchObject::OnDisable();
+  track_.Stop();
+}
+
 void Octopus::OnState(bool initState) {
   SetIsOn(true);
   Turn(kSkinOn, initState);

@@ -45,6 +45,10 @@ class Octopus : public SwitchObject {
   void OnState(bool initState) override;
   void OffState(bool initState) override;
 
+ protected:
+  // Put away mid-squirm (into a drawer that shuts), it sits still when it is found again.
+  void OnDisable() override;
+
  private:
   void Turn(std::string_view skin, bool initState);
 

@@ -144,6 +144,16 @@ TEST_F(ObjectsFixture, TheOctopusSwitchedByCodeSquirmsThenSitsIdle) {
   EXPECT_TRUE(octopus.Track().IsPlaying());
   Advance(1.0);
   EXPECT_FALSE(octopus.Track().IsPlaying()) << "the idle plays once";
+
+  // Put away in the middle of a squirm, it is found again at rest.
+  octopus.OnState(false);
+  Advance(0.2);
+  engine::Node& body = Find("Octopus/Sprite");
+  ASSERT_NE(body.LocalScale(), glm::vec3(1.0f)) << "squashed halfway";
+  Find("Octopus").SetActive(false);
+  Find("Octopus").SetActive(true);
+  EXPECT_FALSE(octopus.Track().IsPlaying());
+  EXPECT_EQ(body.LocalScale(), glm::vec3(1.0f));
 }
 
 }  // namespace
