@@ -43,7 +43,6 @@ struct OctopusCase {
   const char* sprite;  // the side's look
   Clips heard;         // since the room opened
   const char* anim;    // what plays right after the touch
-  bool queuedIdle;     // the idle follows it
 };
 
 TEST_F(ObjectsFixture, TheOctopusTurnsInsideOutOnATapAndSquirmsWhenTouched) {
@@ -54,40 +53,17 @@ TEST_F(ObjectsFixture, TheOctopusTurnsInsideOutOnATapAndSquirmsWhenTouched) {
        true,
        "Happy",
        {"audio/ting"},
-       "animIdle",
-       false},
-      {"opened grumpy: the other side, also a squeak",
-       false,
-       Touch::None,
-       false,
-       "Grumpy",
-       {"audio/ting"},
-       "animIdle",
-       false},
-      {"a tap turns the happy side in: squirms once, no idle after",
+       "animIdle"},
+      {"opened grumpy: the other side, also a squeak", false, Touch::None, false, "Grumpy", {"audio/ting"}, "animIdle"},
+      {"a tap turns the happy side in: it squirms once",
        true,
        Touch::Tap,
        false,
        "Grumpy",
        {"audio/ting", "audio/ting"},
-       "animTouch",
-       false},
-      {"a tap turns the grumpy side in",
-       false,
-       Touch::Tap,
-       true,
-       "Happy",
-       {"audio/ting", "audio/ting"},
-       "animTouch",
-       false},
-      {"held longer than a tap: it squirms but stays",
-       true,
-       Touch::Hold,
-       true,
-       "Happy",
-       {"audio/ting"},
-       "animTouch",
-       false},
+       "animTouch"},
+      {"a tap turns the grumpy side in", false, Touch::Tap, true, "Happy", {"audio/ting", "audio/ting"}, "animTouch"},
+      {"held longer than a tap: it squirms but stays", true, Touch::Hold, true, "Happy", {"audio/ting"}, "animTouch"},
   };
   for (const OctopusCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -115,7 +91,7 @@ TEST_F(ObjectsFixture, TheOctopusTurnsInsideOutOnATapAndSquirmsWhenTouched) {
     EXPECT_EQ(Heard(), c.heard);
     EXPECT_EQ(octopus.Track().Current(), c.anim);
     EXPECT_FALSE(octopus.Track().IsLooping());
-    EXPECT_EQ(octopus.Track().Queued(), c.queuedIdle ? Names{"animIdle"} : Names{});
+    EXPECT_EQ(octopus.Track().Queued(), Names{}) << "no idle after the squirm of a touch or an opening";
     EXPECT_EQ(SavedIsOn(kOctopusGuid), c.on);
     // The squirm ends and the plush is at rest again.
     Advance(2.0);
