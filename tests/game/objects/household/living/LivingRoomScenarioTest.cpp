@@ -84,4 +84,34 @@ TEST(LivingRoomScenario, EachThingAnswersATapAndTheRoomOpensAsItWasLeft) {
   EXPECT_TRUE(Shown(*played.back(), kDiskInDrawer));
 }
 
+TEST(LivingRoomScenario, TheDiskKeptInTheDrawerCanBeTakenOutOnlyWhileTheDrawerIsOpen) {
+  testsupport::TempDir data;
+  const Lines seeded = housetest::Run(data.Path(), Open() + R"(, {"do": "dump", "what": "objects"})");
+  const std::vector<LiveObject> objects = ObjectsOf(*seeded.back());
+  const LiveObject* drawer = ByGuid(objects, kTouched[3].guid);
+  const LiveObject* disk = ByGuid(objects, kDiskInDrawer);
+  ASSERT_NE(drawer, nullptr);
+  ASSERT_NE(disk, nullptr);
+  // A finger drawn from the disk's place: shut, it takes nothing; open, it takes the disk.
+  const std::string drag =
+      engine::Concat(R"(, {"do": "drag", "from": [)", disk->x, ", ", disk->y + 0.3, "], \"to\": [", drawer->x + 1.2,
+                     ", ", -4.3 - housetest::kCarryLift, R"(], "seconds": 0.6}, {"do": "wait", "seconds": 1.5})");
+  const std::string open = engine::Concat(R"(, {"do": "tap", "at": [)", drawer->x, ", ", drawer->y - 0.25,
+                                          R"(]}, {"do": "wait", "seconds": 0.6})");
+  const std::string dump = R"(, {"do": "dump", "what": "objects"})";
+  const Lines played = housetest::Run(data.Path(), Open() + drag + dump + open + drag + dump);
+  std::vector<std::vector<LiveObject>> dumps;
+  for (const auto& line : played) {
+    if ((*line).HasMember("objects")) dumps.push_back(ObjectsOf(*line));
+  }
+  ASSERT_EQ(dumps.size(), 2u);
+  const LiveObject* shut = ByGuid(dumps[0], kDiskInDrawer);
+  ASSERT_NE(shut, nullptr);
+  EXPECT_EQ(shut->parent, kTouched[3].guid) << "nothing is lifted out through the shut front";
+  const LiveObject* taken = ByGuid(dumps[1], kDiskInDrawer);
+  ASSERT_NE(taken, nullptr);
+  EXPECT_EQ(taken->parent, "") << "taken out of the open drawer onto the floor";
+  EXPECT_GT(taken->x, drawer->x + 0.8);
+}
+
 }  // namespace
