@@ -44,7 +44,7 @@ bool PoseTrack::Add(std::string_view name, bool loop) {
   const Clip* clip = FindClip(name);
   if (clip == nullptr || owner_ == nullptr) return false;
   if (!routine_.IsRunning()) return Play(name, loop);
-  // A looping animation never ends by itself: what follows it waits for a Play.
+  // Queued after a looping animation it never comes: a loop ends only by a Play.
   queue_.push_back({clip, loop});
   return true;
 }
