@@ -34,6 +34,7 @@
 #include "game/objects/household/kitchen/RubbishBin.h"
 #include "game/objects/household/kitchen/Sink.h"
 #include "game/objects/household/living/EntertainmentCorner.h"
+#include "game/objects/household/living/LivingComponents.h"
 #include "game/objects/household/living/Phonograph.h"
 #include "game/objects/household/living/WoodStove.h"
 #include "game/objects/household/study/HeadPhone.h"
@@ -100,4 +101,5 @@ void RegisterObjectComponents(engine::ComponentRegistry& registry) {
   registry.Register<SeedBag>("SeedBag");
   RegisterBedroomComponents(registry);
   RegisterStudyComponents(registry);
+  RegisterLivingComponents(registry);
 }

@@ -344,4 +344,25 @@ sx "$tmp/b1.wav" "$tmp/b1.wav" "$tmp/b2.wav" "$tmp/b2.wav" "$tmp/bass.wav"
 sx -m "$tmp/mel.wav" "$tmp/bass.wav" "$tmp/a.wav" trim 0 2.0
 finish "$tmp/a.wav" speaker-music "gain -8"
 
+# octopus-squeak: the plush octopus squeezed, 0.25 s: a sine squeak bending up and down with a fast
+# wobble, like a toy's squeaker.
+sx -n -r $rate -c 1 "$tmp/s1.wav" synth 0.12 sine 700-1250 fade q 0.005 0.12 0.02 vol 0.6
+sx -n -r $rate -c 1 "$tmp/s2.wav" synth 0.13 sine 1250-820 fade q 0.005 0.13 0.08 vol 0.6
+sx "$tmp/s1.wav" "$tmp/s2.wav" "$tmp/a.wav" tremolo 28 40
+finish "$tmp/a.wav" octopus-squeak "gain -8"
+
+# aircon-loop: the air conditioner blowing, 2 s: pink noise low-passed at 1200 Hz over a soft
+# 120 Hz hum, faded for looping.
+sx -n -r $rate -c 1 "$tmp/h.wav" synth 2.0 sine 120 vol 0.15
+sx -n -r $rate -c 1 "$tmp/n.wav" synth 2.0 pinknoise lowpass 1200 vol 0.5
+sx -m "$tmp/h.wav" "$tmp/n.wav" "$tmp/a.wav" fade q 0.05 2.0 0.05
+finish "$tmp/a.wav" aircon-loop "gain -14"
+
+# drawer-slide: a drawer pulled or pushed, 0.3 s: low-passed brown noise swelling and fading, then a
+# soft 30 ms wooden knock.
+sx -n -r $rate -c 1 "$tmp/n.wav" synth 0.27 brownnoise lowpass 900 fade t 0.08 0.27 0.12 vol 0.7
+sx -n -r $rate -c 1 "$tmp/k.wav" synth 0.03 sine 320 fade q 0.001 0.03 0.025 vol 0.6
+sx "$tmp/n.wav" "$tmp/k.wav" "$tmp/a.wav"
+finish "$tmp/a.wav" drawer-slide "gain -6"
+
 ls -l "$out"/*.ogg

@@ -186,7 +186,7 @@ TEST(DayNight, ARoomOpenedAtNightShowsItsNightSetDimmedLightAndNightAmbience) {
     ASSERT_NE(room, nullptr);
     EXPECT_EQ(room->Find("Night/BedroomWindow")->ActiveSelf(), c.night);
     EXPECT_EQ(room->Find("Night/GardenStars")->ActiveSelf(), c.night);
-    EXPECT_EQ(room->Find("LivingRoom/Lamp")->ActiveSelf(), !c.night) << "the unlit floor lamp is the day's";
+    EXPECT_TRUE(room->Find("LivingRoom/Lamp")->ActiveSelf()) << "the floor lamp is a switch of its own, day and night";
     const auto* light = room->Find("GlobalLight")->GetComponent<engine::GlobalLight2D>();
     EXPECT_FLOAT_EQ(light->Intensity(), c.night ? 0.4f : 1.0f);
     EXPECT_FLOAT_EQ(light->GetColor().a, c.night ? 0.4f : 1.0f);

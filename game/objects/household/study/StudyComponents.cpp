@@ -11,5 +11,4 @@ void RegisterStudyComponents(engine::ComponentRegistry& registry) {
   registry.Register<StudyPenCase>("StudyPenCase");
   registry.Register<CloseHook>("CloseHook");
   registry.Register<HeadphoneHanger>("HeadphoneHanger");
-  registry.Register<GamingHandle>("GamingHandle");
 }

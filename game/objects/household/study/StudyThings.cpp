@@ -60,23 +60,3 @@ void CloseHook::ActionWhenRemoveChild() {
   SetCollisionActiveBelow(true);
 }
 
-void GamingHandle::OnStart() {
-  ObjectBase::OnStart();
-  if (spriteRender != nullptr) {
-    if (const engine::AssetRef* look = variant::Pick(spriteIndex, indexSprite, *this, "spriteIndex")) {
-      spriteRender->SetSprite(*look);
-    }
-  }
-  if (spriteUsingRender != nullptr) {
-    if (const engine::AssetRef* look = variant::Pick(sprUsing, indexSprite, *this, "sprUsing")) {
-      spriteUsingRender->SetSprite(*look);
-    }
-  }
-  AnimOn(false);
-}
-
-void GamingHandle::AnimOn(bool inUse) {
-  inUse_ = inUse;
-  if (spriteUsingRender != nullptr) spriteUsingRender->SetEnabled(inUse);
-  if (spriteRender != nullptr) spriteRender->SetEnabled(!inUse);
-}

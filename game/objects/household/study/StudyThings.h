@@ -66,27 +66,3 @@ class HeadphoneHanger : public SlotHolder {
   }
 };
 
-// A game pad: its colour from the saved indexSprite (spriteIndex for the pad as it lies, sprUsing
-// for spriteUsingRender, its look with lit buttons while a character plays).
-class GamingHandle : public ObjectBase, public EmoteGamePad {
- public:
-  template <class Self>
-  static void Describe(engine::FieldTable<Self>& t) {
-    ObjectBase::Describe(t);
-    t.Field("spriteUsingRender", &GamingHandle::spriteUsingRender)
-        .Field("spriteIndex", &GamingHandle::spriteIndex)
-        .Field("sprUsing", &GamingHandle::sprUsing);
-  }
-
-  engine::SpriteRenderer* spriteUsingRender = nullptr;
-  std::vector<engine::AssetRef> spriteIndex;
-  std::vector<engine::AssetRef> sprUsing;
-
-  void OnStart() override;
-  // Playing (the "gaming" emote) shows the lit pad; the hand put back shows the pad as it lies.
-  void AnimOn(bool inUse) override;
-  bool InUse() const { return inUse_; }
-
- private:
-  bool inUse_ = false;
-};

@@ -12,6 +12,7 @@
 #include "game/characters/CharacterObject.h"
 #include "game/characters/EmoGroupControlView.h"
 #include "game/objects/household/study/Computer.h"
+#include "game/objects/families/GamingHandle.h"
 #include "game/objects/household/study/StudyThings.h"
 #include "tests/game/scenes/FlowFixture.h"
 #include "tests/support/TestSupport.h"
@@ -53,16 +54,16 @@ TEST(StudyRoom, TheComputerOnTheDeskIsWiredAndTheNeighboursGamePadLightsWhileShe
   ASSERT_NE(play, nullptr);
   auto* lit = pad->spriteUsingRender;
   ASSERT_NE(lit, nullptr);
-  EXPECT_FALSE(lit->IsEnabled());
+  EXPECT_FALSE(lit->IsActiveAndEnabled());
   PlayEmoteOn(*neighbour->AnimationControl(), *play, pad);
   game.Run(0.2);
-  EXPECT_TRUE(pad->InUse());
-  EXPECT_TRUE(lit->IsEnabled());
-  EXPECT_FALSE(pad->spriteRender->IsEnabled());
+  EXPECT_TRUE(pad->IsInUse());
+  EXPECT_TRUE(lit->IsActiveAndEnabled());
+  EXPECT_FALSE(pad->spriteRender->IsActiveAndEnabled());
   neighbour->AnimationControl()->CallIdle();
   game.Run(0.1);
-  EXPECT_FALSE(pad->InUse()) << "the hands at rest put the pad down dark";
-  EXPECT_TRUE(pad->spriteRender->IsEnabled());
+  EXPECT_FALSE(pad->IsInUse()) << "the hands at rest put the pad down dark";
+  EXPECT_TRUE(pad->spriteRender->IsActiveAndEnabled());
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include "engine/scene/Node.h"
 #include "game/characters/CharacterEventHandle.h"
 #include "game/interaction/DragAndDrop2D.h"
+#include "game/objects/families/GamingHandle.h"
 #include "game/objects/household/study/StudyThings.h"
 #include "game/world/GameManager.h"
 #include "tests/game/objects/ObjectsFixture.h"
@@ -78,7 +79,7 @@ std::string PadNodes() {
          Fixed(kPadGuid) + R"(, "spriteRender": "Pad/Sprite", "spriteUsingRender": "Pad/Using",
         "spriteIndex": ["PadBlue", "PadRed"], "sprUsing": ["PadBlue-Lit", "PadRed-Lit"]}}],
     "children": [{"name": "Sprite", "components": [{"type": "SpriteRenderer", "fields": {"sprite": "PadBlue"}}]},
-      {"name": "Using", "components": [{"type": "SpriteRenderer", "enabled": false, "fields": {"sprite": "PadBlue-Lit"}}]}]})";
+      {"name": "Using", "active": false, "components": [{"type": "SpriteRenderer", "fields": {"sprite": "PadBlue-Lit"}}]}]})";
 }
 
 TEST_F(ObjectsFixture, APenPotTossesTheLastPenOutOnATapOnly) {
@@ -186,9 +187,9 @@ TEST_F(ObjectsFixture, AGamePadShowsItsSavedColourAndLightsUpWhilePlayedWith) {
   for (const auto& step : steps) {
     SCOPED_TRACE(step.name);
     asPad->AnimOn(step.playing);
-    EXPECT_EQ(lit.IsEnabled(), step.playing);
-    EXPECT_EQ(lying.IsEnabled(), !step.playing);
-    EXPECT_EQ(pad.InUse(), step.playing);
+    EXPECT_EQ(lit.node().ActiveSelf(), step.playing);
+    EXPECT_EQ(lying.node().ActiveSelf(), !step.playing);
+    EXPECT_EQ(pad.IsInUse(), step.playing);
   }
 }
 

@@ -1,0 +1,15 @@
+#include "game/objects/household/living/LivingComponents.h"
+
+#include "game/objects/families/GamingHandle.h"
+#include "game/objects/household/living/LivingDrawers.h"
+#include "game/objects/household/living/LivingSwitches.h"
+#include "game/objects/household/living/Octopus.h"
+
+void RegisterLivingComponents(engine::ComponentRegistry& registry) {
+  registry.Register<Octopus>("Octopus");
+  registry.Register<GamingHandle>("GamingHandle");
+  registry.Register<Airconditioner>("Airconditioner");
+  registry.Register<Lamp>("Lamp");
+  registry.Register<Speaker>("Speaker");
+  registry.Register<LivingDrawers>("LivingDrawers");
+}
