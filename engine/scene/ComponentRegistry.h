@@ -310,6 +310,25 @@ struct FieldInfo {
   std::function<void(const Component&, JsonWriter&)> write;
 };
 
+namespace field_detail {
+// Reads and writes a member through the class that declares it, so a base's fields (ObjectBase has
+// dozens) are compiled once per translation unit instead of once per derived type that describes
+// them: registering a type stays cheap to build.
+template <class Owner, class V>
+FieldInfo MemberField(std::string name, V Owner::*member) {
+  FieldInfo info;
+  info.name = std::move(name);
+  info.kind = FieldCodec<V>::kKind;
+  info.read = [member](Component& c, const JsonValue& v, FieldContext& ctx) {
+    return FieldCodec<V>::Read(v, static_cast<Owner&>(c).*member, ctx);
+  };
+  info.write = [member](const Component& c, JsonWriter& w) {
+    FieldCodec<V>::Write(w, static_cast<const Owner&>(c).*member);
+  };
+  return info;
+}
+}  // namespace field_detail
+
 // The field table of one component type, filled by its Describe function. A derived type calls
 // its base's Describe first, so the base's fields come first.
 template <class T>
@@ -321,14 +340,19 @@ class FieldTable {
     requires std::is_base_of_v<Owner, T>
   FieldTable& Field(std::string name, V Owner::*member) {
     FieldInfo info;
-    info.name = std::move(name);
-    info.kind = FieldCodec<V>::kKind;
-    info.read = [member](Component& c, const JsonValue& v, FieldContext& ctx) {
-      return FieldCodec<V>::Read(v, static_cast<T&>(c).*member, ctx);
-    };
-    info.write = [member](const Component& c, JsonWriter& w) {
-      FieldCodec<V>::Write(w, static_cast<const T&>(c).*member);
-    };
+    if constexpr (requires(Component& c) { static_cast<Owner&>(c); }) {
+      info = field_detail::MemberField(std::move(name), member);
+    } else {
+      // A member of a mixin that is not itself a component: reached through T.
+      info.name = std::move(name);
+      info.kind = FieldCodec<V>::kKind;
+      info.read = [member](Component& c, const JsonValue& v, FieldContext& ctx) {
+        return FieldCodec<V>::Read(v, static_cast<T&>(c).*member, ctx);
+      };
+      info.write = [member](const Component& c, JsonWriter& w) {
+        FieldCodec<V>::Write(w, static_cast<const T&>(c).*member);
+      };
+    }
     // A later entry with the same name (a derived type re-describing) replaces the earlier one.
     for (auto& existing : *fields_) {
       if (existing.name == info.name) {
