@@ -1,5 +1,6 @@
 #include "engine/assets/AssetManager.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -117,10 +118,25 @@ std::shared_ptr<AssetState> AssetManager::Load(std::type_index type, const std::
     std::lock_guard lock(mutex_);
     ++inFlight_;
     ++decoding_;
-    jobs_.push_back(Job{state, decoder->second, root});
+    jobs_.push_back(Job{state, decoder->second, root, {}});
   }
   wake_.notify_one();
   return state;
+}
+
+void AssetManager::RunAhead(std::function<void()> work) {
+  if (!work) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    ++decoding_;
+    Job job;
+    job.ahead = std::move(work);
+    // After the work queued ahead before it, in the order asked.
+    auto at = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& queued) { return !queued.ahead; });
+    jobs_.insert(at, std::move(job));
+  }
+  wake_.notify_one();
 }
 
 void AssetManager::WorkerLoop() {
@@ -132,6 +148,15 @@ void AssetManager::WorkerLoop() {
       if (stopping_) return;
       job = std::move(jobs_.front());
       jobs_.pop_front();
+    }
+    if (job.ahead) {
+      job.ahead();
+      {
+        std::lock_guard lock(mutex_);
+        --decoding_;
+      }
+      idle_.notify_all();
+      continue;
     }
     auto result = std::make_shared<Result<std::shared_ptr<void>>>(job.decoder(job.root, job.state->key));
     engine_.Queue().Post([this, state = job.state, result] {

@@ -139,6 +139,11 @@ class AssetManager {
                                                    std::initializer_list<const char*> extensions = {".json", ".txt"});
   static Result<std::string> ReadFile(const std::filesystem::path& path);
 
+  // Runs `work` on a worker ahead of the loads already queued, with nothing to complete on the main
+  // thread: decoding what the next frame will want (atlas pages of the first scene) while the main
+  // thread does other things. WaitDecoded waits for it too; StopWorkers drops it if not started.
+  void RunAhead(std::function<void()> work);
+
   // Blocks until every load started so far has been decoded and completed. Tests and tools only.
   void WaitAll();
   // Blocks until every load started so far has been decoded and handed to the main-thread queue
@@ -154,6 +159,7 @@ class AssetManager {
     std::shared_ptr<AssetState> state;
     Decoder decoder;
     std::filesystem::path root;
+    std::function<void()> ahead;  // set instead of the others by RunAhead
   };
 
   std::shared_ptr<AssetState> Load(std::type_index type, const std::string& key, bool synchronous);
