@@ -66,8 +66,22 @@ Result<std::string> AssetManager::ReadFile(const std::filesystem::path& path) {
   return buffer.str();
 }
 
-const std::filesystem::path& AssetManager::RootFor(const std::string& key) const {
-  if (searchRoots_.empty()) return root_;
+void AssetManager::SetRoot(std::filesystem::path root) {
+  Roots roots = *roots_;
+  roots.front() = std::move(root);
+  roots_ = std::make_shared<const Roots>(std::move(roots));
+}
+
+void AssetManager::AddSearchRoot(std::filesystem::path root) {
+  Roots roots = *roots_;
+  roots.push_back(std::move(root));
+  roots_ = std::make_shared<const Roots>(std::move(roots));
+}
+
+const std::filesystem::path& AssetManager::RootFor(const std::string& key) const { return FindRoot(*roots_, key); }
+
+const std::filesystem::path& AssetManager::FindRoot(const Roots& roots, const std::string& key) {
+  if (roots.size() == 1) return roots.front();
   static constexpr const char* kExtensions[] = {"", ".json", ".txt", ".png", ".ogg", ".wav", ".ttf", ".otf"};
   auto has = [&key](const std::filesystem::path& root) {
     std::error_code ec;
@@ -78,11 +92,10 @@ const std::filesystem::path& AssetManager::RootFor(const std::string& key) const
     }
     return false;
   };
-  if (has(root_)) return root_;
-  for (const auto& extra : searchRoots_) {
-    if (has(extra)) return extra;
+  for (const auto& root : roots) {
+    if (has(root)) return root;
   }
-  return root_;
+  return roots.front();
 }
 
 std::shared_ptr<AssetState> AssetManager::Load(std::type_index type, const std::string& key, bool synchronous) {
@@ -109,16 +122,17 @@ std::shared_ptr<AssetState> AssetManager::Load(std::type_index type, const std::
       return state;
     }
   }
-  const std::filesystem::path& root = RootFor(key);
   if (synchronous) {
-    Complete(state, decoder->second(root, key));
+    Complete(state, decoder->second(RootFor(key), key));
     return state;
   }
   {
+    // The folders are searched on the worker: a first request for each of a room's kinds would
+    // otherwise stat a dozen missing files on the main thread.
     std::lock_guard lock(mutex_);
     ++inFlight_;
     ++decoding_;
-    jobs_.push_back(Job{state, decoder->second, root, {}});
+    jobs_.push_back(Job{state, decoder->second, roots_, {}});
   }
   wake_.notify_one();
   return state;
@@ -158,7 +172,8 @@ void AssetManager::WorkerLoop() {
       idle_.notify_all();
       continue;
     }
-    auto result = std::make_shared<Result<std::shared_ptr<void>>>(job.decoder(job.root, job.state->key));
+    auto result = std::make_shared<Result<std::shared_ptr<void>>>(
+        job.decoder(FindRoot(*job.roots, job.state->key), job.state->key));
     engine_.Queue().Post([this, state = job.state, result] {
       Complete(state, std::move(*result));
       {

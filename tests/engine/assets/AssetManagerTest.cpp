@@ -136,4 +136,29 @@ TEST(AssetManager, SearchRootsAreTriedAfterTheRootInOrder) {
   EXPECT_FALSE(f.engine.Assets().LoadNow<engine::TextAsset>("atlases/missing").Ok());
 }
 
+// Loads off the main thread look among the folders on the worker, the same folders in the same
+// order, as they were when the load was asked for.
+TEST(AssetManager, LoadsOnWorkersSearchTheFoldersAsTheyWereWhenAsked) {
+  testsupport::TempDir sources;
+  testsupport::TempDir built;
+  testsupport::TempDir later;
+  sources.Write("Data/Seed.json", "source");
+  built.Write("Data/Seed.json", "built");
+  built.Write("atlases/objects.json", "atlas");
+  later.Write("atlases/ui.json", "later");
+  testsupport::EngineFixture f(sources.Path());
+  engine::AssetManager& assets = f.engine.Assets();
+  assets.AddSearchRoot(built.Path());
+  auto seed = assets.LoadText("Data/Seed");
+  auto atlas = assets.LoadText("atlases/objects");
+  auto ui = assets.LoadText("atlases/ui");
+  assets.AddSearchRoot(later.Path());
+  assets.WaitAll();
+  ASSERT_TRUE(seed.Ok());
+  ASSERT_TRUE(atlas.Ok());
+  EXPECT_EQ(seed.Get()->text, "source");
+  EXPECT_EQ(atlas.Get()->text, "atlas");
+  EXPECT_FALSE(ui.Ok()) << "asked for before its folder was added";
+}
+
 }  // namespace
