@@ -15,7 +15,13 @@
 #include "engine/platform/sdl/SdlWindow.h"
 #include "engine/render/Camera.h"
 #include "engine/render/Renderer.h"
+#include "engine/render/ScenePages.h"
+#include "engine/render/SpriteRenderer.h"
+#include "engine/render/Sprites.h"
 #include "engine/save/DataFolderLock.h"
+#include "engine/scene/Scene.h"
+#include "engine/scene/SceneManager.h"
+#include "engine/ui/UiImage.h"
 #include "game/Game.h"
 
 #ifndef PLUMVALE_DEFAULT_ASSETS
@@ -97,6 +103,32 @@ int RunDemo(const CommandLine& cl, const std::filesystem::path& assets) {
   return status;
 }
 
+// The first scene's atlas pages decode on the asset workers while the scene is built, side by
+// side, instead of one after another on the main thread as its first frame draws them. The merged
+// scene file is kept, so building the scene does not parse and merge it again.
+void DecodeScenePagesAhead(engine::Engine& eng, const std::string& scene) {
+  auto data = eng.Scenes().Templates().GetScene(scene);
+  if (!data) return;  // starting the scene says why
+  eng.Module<engine::Sprites>().DecodePagesAhead(engine::SpriteKeysDrawnBy(**data));
+}
+
+// The same for a scene built in code, once it is built: the sprites its active renderers and
+// images name. Pages already decoded (or handed over above) are passed over.
+void DecodeBuiltPagesAhead(engine::Engine& eng) {
+  std::vector<std::string> keys;
+  for (const auto& scene : eng.LoadedScenes()) {
+    for (const auto& root : scene->Roots()) {
+      for (const engine::SpriteRenderer* r : root->GetComponentsInChildren<engine::SpriteRenderer>()) {
+        if (r->IsActiveAndEnabled()) keys.push_back(r->Sprite().key);
+      }
+      for (const engine::UiImage* image : root->GetComponentsInChildren<engine::UiImage>()) {
+        if (image->IsActiveAndEnabled()) keys.push_back(image->SpriteKey().key);
+      }
+    }
+  }
+  eng.Module<engine::Sprites>().DecodePagesAhead(keys);
+}
+
 // The game in a window: real time, touches and the mouse from SDL, sound on the device.
 int RunWindow(const CommandLine& cl, const std::filesystem::path& assets, engine::SdlWindow& window) {
   GameOptions options;
@@ -117,6 +149,7 @@ int RunWindow(const CommandLine& cl, const std::filesystem::path& assets, engine
   }
   Game& game = **made;
   engine::Engine& eng = game.GetEngine();
+  DecodeScenePagesAhead(eng, options.firstScene);
   auto& touches = eng.Module<engine::Input>().AddSource<engine::SdlInputSource>();
   touches.SetWindowSize(window.Size().x, window.Size().y);
   eng.Module<engine::Renderer>().SetBackend(&window.Backend());
@@ -130,6 +163,7 @@ int RunWindow(const CommandLine& cl, const std::filesystem::path& assets, engine
     std::cerr << "plumvale: " << started.error() << '\n';
     return 1;
   }
+  DecodeBuiltPagesAhead(eng);
   const long frames = cl.frames.value_or(-1);
   for (long i = 0; frames < 0 || i < frames; ++i) {
     const auto events = window.PumpEvents([&touches](const void* e) { touches.HandleEvent(e); });

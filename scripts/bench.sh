@@ -7,12 +7,13 @@
 # opens the house, in MiB).
 # Usage: scripts/bench.sh [--benchmark_filter=REGEX ...]   (extra arguments go to every program;
 # the filter also picks the game's own rows, and a program with no matching row is left out)
+# PLUMVALE_BUILD_JOBS=N builds with N jobs instead of one per core (a machine shared with builds).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 bash scripts/deps.sh bench
 cmake --preset release -DPLUMVALE_BUILD_BENCH=ON >/dev/null
-cmake --build --preset release -j "$(nproc)"
+cmake --build --preset release -j "${PLUMVALE_BUILD_JOBS:-$(nproc)}"
 
 filter=""
 for arg in "$@"; do

@@ -1,5 +1,6 @@
 #include "engine/assets/AssetManager.h"
 
+#include <algorithm>
 #include <fstream>
 #include <sstream>
 
@@ -65,8 +66,22 @@ Result<std::string> AssetManager::ReadFile(const std::filesystem::path& path) {
   return buffer.str();
 }
 
-const std::filesystem::path& AssetManager::RootFor(const std::string& key) const {
-  if (searchRoots_.empty()) return root_;
+void AssetManager::SetRoot(std::filesystem::path root) {
+  Roots roots = *roots_;
+  roots.front() = std::move(root);
+  roots_ = std::make_shared<const Roots>(std::move(roots));
+}
+
+void AssetManager::AddSearchRoot(std::filesystem::path root) {
+  Roots roots = *roots_;
+  roots.push_back(std::move(root));
+  roots_ = std::make_shared<const Roots>(std::move(roots));
+}
+
+const std::filesystem::path& AssetManager::RootFor(const std::string& key) const { return FindRoot(*roots_, key); }
+
+const std::filesystem::path& AssetManager::FindRoot(const Roots& roots, const std::string& key) {
+  if (roots.size() == 1) return roots.front();
   static constexpr const char* kExtensions[] = {"", ".json", ".txt", ".png", ".ogg", ".wav", ".ttf", ".otf"};
   auto has = [&key](const std::filesystem::path& root) {
     std::error_code ec;
@@ -77,11 +92,10 @@ const std::filesystem::path& AssetManager::RootFor(const std::string& key) const
     }
     return false;
   };
-  if (has(root_)) return root_;
-  for (const auto& extra : searchRoots_) {
-    if (has(extra)) return extra;
+  for (const auto& root : roots) {
+    if (has(root)) return root;
   }
-  return root_;
+  return roots.front();
 }
 
 std::shared_ptr<AssetState> AssetManager::Load(std::type_index type, const std::string& key, bool synchronous) {
@@ -108,19 +122,35 @@ std::shared_ptr<AssetState> AssetManager::Load(std::type_index type, const std::
       return state;
     }
   }
-  const std::filesystem::path& root = RootFor(key);
   if (synchronous) {
-    Complete(state, decoder->second(root, key));
+    Complete(state, decoder->second(RootFor(key), key));
     return state;
   }
   {
+    // The folders are searched on the worker: a first request for each of a room's kinds would
+    // otherwise stat a dozen missing files on the main thread.
     std::lock_guard lock(mutex_);
     ++inFlight_;
     ++decoding_;
-    jobs_.push_back(Job{state, decoder->second, root});
+    jobs_.push_back(Job{state, decoder->second, roots_, {}});
   }
   wake_.notify_one();
   return state;
+}
+
+void AssetManager::RunAhead(std::function<void()> work) {
+  if (!work) return;
+  {
+    std::lock_guard lock(mutex_);
+    if (stopping_) return;
+    ++decoding_;
+    Job job;
+    job.ahead = std::move(work);
+    // After the work queued ahead before it, in the order asked.
+    auto at = std::find_if(jobs_.begin(), jobs_.end(), [](const Job& queued) { return !queued.ahead; });
+    jobs_.insert(at, std::move(job));
+  }
+  wake_.notify_one();
 }
 
 void AssetManager::WorkerLoop() {
@@ -133,7 +163,17 @@ void AssetManager::WorkerLoop() {
       job = std::move(jobs_.front());
       jobs_.pop_front();
     }
-    auto result = std::make_shared<Result<std::shared_ptr<void>>>(job.decoder(job.root, job.state->key));
+    if (job.ahead) {
+      job.ahead();
+      {
+        std::lock_guard lock(mutex_);
+        --decoding_;
+      }
+      idle_.notify_all();
+      continue;
+    }
+    auto result = std::make_shared<Result<std::shared_ptr<void>>>(
+        job.decoder(FindRoot(*job.roots, job.state->key), job.state->key));
     engine_.Queue().Post([this, state = job.state, result] {
       Complete(state, std::move(*result));
       {

@@ -87,11 +87,11 @@ class AssetManager {
   AssetManager& operator=(const AssetManager&) = delete;
   ~AssetManager();
 
-  void SetRoot(std::filesystem::path root) { root_ = std::move(root); }
-  const std::filesystem::path& Root() const { return root_; }
+  void SetRoot(std::filesystem::path root);
+  const std::filesystem::path& Root() const { return roots_->front(); }
   // Further folders searched after the root, in order: content made at build time (texture
   // atlases) lives beside the build, not among the sources.
-  void AddSearchRoot(std::filesystem::path root) { searchRoots_.push_back(std::move(root)); }
+  void AddSearchRoot(std::filesystem::path root);
   // The first of the root and the search roots that has a file for the key (the root if none has).
   const std::filesystem::path& RootFor(const std::string& key) const;
 
@@ -139,6 +139,11 @@ class AssetManager {
                                                    std::initializer_list<const char*> extensions = {".json", ".txt"});
   static Result<std::string> ReadFile(const std::filesystem::path& path);
 
+  // Runs `work` on a worker ahead of the loads already queued, with nothing to complete on the main
+  // thread: decoding what the next frame will want (atlas pages of the first scene) while the main
+  // thread does other things. WaitDecoded waits for it too; StopWorkers drops it if not started.
+  void RunAhead(std::function<void()> work);
+
   // Blocks until every load started so far has been decoded and completed. Tests and tools only.
   void WaitAll();
   // Blocks until every load started so far has been decoded and handed to the main-thread queue
@@ -150,11 +155,16 @@ class AssetManager {
   void StopWorkers();
 
  private:
+  // The root first, then the search roots. Replaced, never changed, so that a queued load keeps
+  // the folders it was asked in while the worker looks among them.
+  using Roots = std::vector<std::filesystem::path>;
   struct Job {
     std::shared_ptr<AssetState> state;
     Decoder decoder;
-    std::filesystem::path root;
+    std::shared_ptr<const Roots> roots;
+    std::function<void()> ahead;  // set instead of the others by RunAhead
   };
+  static const std::filesystem::path& FindRoot(const Roots& roots, const std::string& key);
 
   std::shared_ptr<AssetState> Load(std::type_index type, const std::string& key, bool synchronous);
   void Release(std::type_index type, const std::string& key);
@@ -163,8 +173,7 @@ class AssetManager {
   void WorkerLoop();
 
   Engine& engine_;
-  std::filesystem::path root_;
-  std::vector<std::filesystem::path> searchRoots_;
+  std::shared_ptr<const Roots> roots_ = std::make_shared<const Roots>(Roots(1));
   std::map<std::type_index, Decoder> decoders_;
   std::map<std::type_index, CacheLookup> cacheLookups_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<AssetState>> entries_;

@@ -62,6 +62,18 @@ std::vector<Status> Sprites::LoadAtlasesNow(const std::vector<std::string>& keys
   return out;
 }
 
+std::size_t Sprites::DecodePagesAhead(const std::vector<std::string>& keys) {
+  std::vector<std::shared_ptr<Texture>> pages;
+  for (const std::string& key : keys) {
+    const Sprite* sprite = key.empty() ? nullptr : TryFind(key);
+    if (sprite == nullptr || !sprite->texture) continue;
+    if (std::find(pages.begin(), pages.end(), sprite->texture) == pages.end()) pages.push_back(sprite->texture);
+  }
+  // Each job holds its page: an atlas unloaded meanwhile does not pull it away mid-decode.
+  for (const std::shared_ptr<Texture>& page : pages) engine_.Assets().RunAhead([page] { page->DecodeAhead(); });
+  return pages.size();
+}
+
 void Sprites::AddAtlas(std::shared_ptr<const SpriteAtlas> atlas) {
   if (!atlas) return;
   atlases_.push_back(AtlasEntry{std::string(), std::move(atlas)});

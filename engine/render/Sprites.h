@@ -45,6 +45,10 @@ class Sprites final : public EngineModule {
   /// Forgets an atlas by asset key or name; its sprites stop resolving.
   void UnloadAtlas(std::string_view keyOrName);
   bool IsLoading() const { return pending_ > 0; }
+  /// Decodes the pages of these sprites on the asset workers, side by side, ahead of the frame that
+  /// first draws them (which then waits at most for the last of them instead of decoding each in
+  /// turn). Keys that resolve to nothing are passed over quietly. The number of pages handed over.
+  std::size_t DecodePagesAhead(const std::vector<std::string>& keys);
   std::size_t AtlasCount() const { return atlases_.size(); }
 
   // --- sprites made in memory (tests, tools, the demo) ---

@@ -24,16 +24,23 @@ Texture::Texture(int width, int height, std::function<Image()> decode)
       decode_(std::move(decode)),
       decoded_(false) {}
 
+void Texture::DecodeLocked() const {
+  image_ = decode_();
+  // A file that changed size since its header was read draws as nothing rather than overrunning.
+  if (image_.width != width_ || image_.height != height_) image_ = Image{};
+  if (image_.Empty()) decode_ = nullptr;
+  decoded_ = true;
+}
+
 const Image& Texture::Pixels() const {
   std::lock_guard lock(mutex_);
-  if (!decoded_) {
-    image_ = decode_();
-    // A file that changed size since its header was read draws as nothing rather than overrunning.
-    if (image_.width != width_ || image_.height != height_) image_ = Image{};
-    if (image_.Empty()) decode_ = nullptr;
-    decoded_ = true;
-  }
+  if (!decoded_) DecodeLocked();
   return image_;
+}
+
+void Texture::DecodeAhead() const {
+  std::lock_guard lock(mutex_);
+  if (!decoded_ && !letGo_ && decode_) DecodeLocked();
 }
 
 void Texture::Replace(Image image) {
@@ -43,6 +50,7 @@ void Texture::Replace(Image image) {
   image_ = std::move(image);
   decode_ = nullptr;
   decoded_ = true;
+  letGo_ = false;
   ++version_;
 }
 
@@ -51,6 +59,7 @@ void Texture::ReleasePixels() const {
   if (!decode_) return;
   image_ = Image{};
   decoded_ = false;
+  letGo_ = true;
 }
 
 }  // namespace engine

@@ -27,8 +27,13 @@ class Texture {
   bool IsTransient() const { return transient_; }
   int Width() const { return width_; }
   int Height() const { return height_; }
-  // Decodes a page made from its file the first time (and after ReleasePixels).
+  // Decodes a page made from its file the first time (and after ReleasePixels). While the page is
+  // being decoded ahead on another thread, waits for that decode instead of starting its own.
   const Image& Pixels() const;
+  // Decodes now what Pixels will want soon (an asset worker, before the first frame draws the
+  // page). Does nothing when the pixels are there, when a backend already holds its own copy (the
+  // pixels were let go: decoding them again would only take memory back) or when decoding failed.
+  void DecodeAhead() const;
 
   // New pixels (any size): backends upload again.
   void Replace(Image image);
@@ -44,7 +49,10 @@ class Texture {
   int height_ = 0;
   mutable std::function<Image()> decode_;  // dropped after a failure: it is not tried every frame
   mutable std::mutex mutex_;               // a page may be first wanted on two threads at once
+  void DecodeLocked() const;
+
   mutable bool decoded_ = true;
+  mutable bool letGo_ = false;  // ReleasePixels ran: a backend holds the page
   mutable Image image_;
 };
 

@@ -1,11 +1,14 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <thread>
 
 #include "engine/assets/AssetManager.h"
+#include "engine/core/Json.h"
 #include "engine/core/Log.h"
 #include "engine/routine/Routine.h"
 #include "engine/scene/Engine.h"
+#include "engine/scene/Template.h"
 #include "tests/support/TestSupport.h"
 
 namespace {
@@ -134,6 +137,85 @@ TEST(AssetManager, SearchRootsAreTriedAfterTheRootInOrder) {
   EXPECT_EQ(seed.Get()->text, "source") << "the sources win over what was built";
   EXPECT_EQ(atlas.Get()->text, "atlas");
   EXPECT_FALSE(f.engine.Assets().LoadNow<engine::TextAsset>("atlases/missing").Ok());
+}
+
+// Loads off the main thread look among the folders on the worker, the same folders in the same
+// order, as they were when the load was asked for.
+TEST(AssetManager, LoadsOnWorkersSearchTheFoldersAsTheyWereWhenAsked) {
+  testsupport::TempDir sources;
+  testsupport::TempDir built;
+  testsupport::TempDir later;
+  sources.Write("Data/Seed.json", "source");
+  built.Write("Data/Seed.json", "built");
+  built.Write("atlases/objects.json", "atlas");
+  later.Write("atlases/ui.json", "later");
+  testsupport::EngineFixture f(sources.Path());
+  engine::AssetManager& assets = f.engine.Assets();
+  assets.AddSearchRoot(built.Path());
+  auto seed = assets.LoadText("Data/Seed");
+  auto atlas = assets.LoadText("atlases/objects");
+  auto ui = assets.LoadText("atlases/ui");
+  assets.AddSearchRoot(later.Path());
+  assets.WaitAll();
+  ASSERT_TRUE(seed.Ok());
+  ASSERT_TRUE(atlas.Ok());
+  EXPECT_EQ(seed.Get()->text, "source");
+  EXPECT_EQ(atlas.Get()->text, "atlas");
+  EXPECT_FALSE(ui.Ok()) << "asked for before its folder was added";
+}
+
+}  // namespace
+
+namespace {
+
+// A template read once in a run is answered from memory, at once on the main thread (no file is
+// looked for, no worker is involved), whatever its file has become since: a room asking for the
+// same kind a thousand times gets the same template each time. One never read is read from its
+// file as it is now, and fails when the file is gone.
+TEST(AssetManager, ATemplateReadOnceIsAnsweredAtOnceWhateverItsFileBecame) {
+  enum class Then { Same, Changed, Vanished };
+  struct Case {
+    const char* name;
+    bool readBefore;
+    Then then;
+    const char* tag;  // of the template answered; null: the request fails
+  };
+  const Case cases[] = {
+      {"read before, file the same", true, Then::Same, "first"},
+      {"read before, file changed since", true, Then::Changed, "first"},
+      {"read before, file gone since", true, Then::Vanished, "first"},
+      {"never read, file changed", false, Then::Changed, "second"},
+      {"never read, file gone", false, Then::Vanished, nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    testsupport::TempDir dir;
+    dir.Write("templates/Cup.json", R"({"format": 1, "root": {"name": "Cup", "tag": "first"}})");
+    testsupport::EngineFixture f(dir.Path());
+    engine::AssetManager& assets = f.engine.Assets();
+    if (c.readBefore) {
+      auto first = assets.LoadNow<engine::TemplateData>("Cup");
+      ASSERT_TRUE(first.Ok()) << first.Error();
+      assets.Release(first);  // nothing holds the load: only the template library remembers it
+      ASSERT_EQ(assets.RefCount<engine::TemplateData>("Cup"), 0);
+    }
+    if (c.then == Then::Changed)
+      dir.Write("templates/Cup.json", R"({"format": 1, "root": {"name": "Cup", "tag": "second"}})");
+    if (c.then == Then::Vanished) std::filesystem::remove(dir.Path() / "templates" / "Cup.json");
+    engine::LogCapture log;
+    auto again = assets.LoadAsync<engine::TemplateData>("Cup");
+    EXPECT_EQ(again.IsDone(), c.readBefore) << "answered at once only from memory";
+    assets.WaitAll();
+    ASSERT_EQ(again.Ok(), c.tag != nullptr) << again.Error();
+    if (c.tag == nullptr) {
+      EXPECT_TRUE(log.Contains("TEMPLATE: no file 'templates/Cup.json'"));
+      continue;
+    }
+    const engine::JsonValue* tag = engine::JsonMember(*again.Get()->doc, "tag");
+    ASSERT_NE(tag, nullptr);
+    EXPECT_STREQ(tag->GetString(), c.tag);
+    EXPECT_TRUE(log.Lines().empty());
+  }
 }
 
 }  // namespace
