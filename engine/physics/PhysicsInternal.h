@@ -4,6 +4,7 @@
 // Game code and public headers never include this file.
 
 #include <box2d/b2_distance.h>
+#include <box2d/b2_dynamic_tree.h>
 #include <box2d/box2d.h>
 
 #include <array>
@@ -13,6 +14,7 @@
 #include <memory>
 #include <string>
 #include <unordered_map>
+#include <variant>
 #include <vector>
 
 #include "engine/core/Object.h"
@@ -67,7 +69,27 @@ struct BodyProxy {
   std::size_t index = 0;  // in World::bodies
 };
 
-// An enabled collider in the world. Its fixtures carry a pointer to it as user data.
+// One piece of a trigger, in its body's frame like a fixture but kept out of Box2D: a trigger
+// never pushes, and a room of thousands of them in Box2D's broad phase paid a pair update for
+// each. World::triggerTree holds their boxes for the trigger pass and the queries.
+struct TriggerShape {
+  ColliderProxy* owner = nullptr;
+  std::variant<b2PolygonShape, b2CircleShape, b2EdgeShape> shape;
+  int32 treeId = b2_nullNode;
+
+  const b2Shape& Shape() const {
+    return std::visit([](const auto& s) -> const b2Shape& { return s; }, shape);
+  }
+};
+
+// A shape of the world as the pair test and the queries see it: a fixture's or a trigger's.
+struct Piece {
+  const b2Shape* shape = nullptr;
+  const b2Body* body = nullptr;
+};
+
+// An enabled collider in the world. A solid one's fixtures carry a pointer to it as user data; a
+// trigger has no fixtures, only triggerShapes.
 struct ColliderProxy {
   Collider2D* collider = nullptr;
   Node* node = nullptr;
@@ -75,6 +97,9 @@ struct ColliderProxy {
   BodyProxy* body = nullptr;           // where the fixtures are; null until the first sync
   std::unique_ptr<BodyProxy> ownBody;  // the static body of a collider without a Rigidbody2D
   std::vector<b2Fixture*> fixtures;
+  std::vector<TriggerShape> triggerShapes;
+  // The body moved since triggerShapes' boxes in World::triggerTree were made (World::RefreshBoxes).
+  bool boxesStale = false;
   std::uint64_t syncedVersion = 0;
   std::uint64_t resolvedEpoch = 0;
   Affine2 builtRelative;  // the shapes' node-to-body transform when they were built
@@ -83,6 +108,7 @@ struct ColliderProxy {
   bool trigger = false;
   std::size_t index = 0;        // in World::colliders
   std::uint64_t movedPass = 0;  // the trigger pass that must look at it again (World::MarkMoved)
+  std::size_t movedSlot = 0;    // its place in World::moved while movedPass is the current pass
   // The other side of each of its pairs in World::pairs: leaving the world ends only those,
   // without a walk over every pair.
   std::vector<ColliderProxy*> partners;
@@ -148,10 +174,16 @@ struct World {
 
   bool LayersCollide(int a, int b) const { return (layerMatrix[static_cast<std::size_t>(a)] >> b & 1u) != 0; }
 
+  // Brings the boxes of triggers whose bodies moved up to date in triggerTree: before a trigger
+  // pass and before a query.
+  void RefreshBoxes();
+
   Physics2D& owner;
   std::array<std::uint32_t, 32> layerMatrix;
   LayerFilter filter;
   b2World world;
+  b2DynamicTree triggerTree;   // of TriggerShape*
+  std::size_t staleBoxes = 0;  // colliders with boxesStale set
   std::vector<std::unique_ptr<BodyProxy>> bodies;
   std::unordered_map<const Node*, BodyProxy*> bodyByNode;
   std::vector<std::unique_ptr<ColliderProxy>> colliders;
@@ -167,6 +199,7 @@ struct World {
   // trigger hooks changed (Node::TriggerHooksEpoch): a resting room walks only these.
   std::vector<std::size_t> heardStays;
   std::uint64_t heardStaysEpoch = 0;  // 0: to be worked out again
+  // Marked by MarkMoved in this pass; a collider that left the world leaves a null behind.
   std::vector<ColliderProxy*> moved;
   std::uint64_t triggerPass = 1;
   bool fullTriggerPass = true;  // after a change of the layer matrix: test every trigger
@@ -178,9 +211,12 @@ struct World {
   BodyProxy* ResolveOwner(const ColliderProxy& proxy) const;
   void AttachTo(ColliderProxy& proxy, BodyProxy* target);
   void DestroyFixtures(ColliderProxy& proxy);
+  void DestroyTriggerShapes(ColliderProxy& proxy);
+  void SetBoxesStale(ColliderProxy& proxy, bool stale);
   // New overlaps of the colliders moved in this pass, appended to `found` (unsorted, a pair maybe
-  // more than once): one broad-phase query per moved fixture, or, when most of the world moved (a
-  // room just built), one sweep over every fixture.
+  // more than once): one query per moved piece (Box2D's broad phase for solid fixtures, which only
+  // a moved trigger needs, and triggerTree), or, when most of the world moved (a room just built),
+  // one sweep over every piece.
   void QueryMoved(std::vector<TriggerPair>& found);
   void SweepMoved(std::vector<TriggerPair>& found);
   void BuildFixtures(ColliderProxy& proxy);

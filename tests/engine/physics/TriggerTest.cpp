@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
@@ -461,6 +462,190 @@ TEST_F(TriggerTest, ARowOfNewBoxesEntersItsNeighboursOnceHoweverManyAreNew) {
     for (Node* n : row) engine::Destroy(n);
     f.engine.FlushDestroyed();
     physics.SetLayerCollision(0, 9, true);
+  }
+}
+
+struct BookkeepingCase {
+  const char* name;
+  Kind a;  // A is a trigger, at x
+  Kind b;
+  bool bTrigger;
+  float bAt;                                                // B's x from A's; 0.5 overlaps
+  std::function<void(TriggerTest&, Node* a, Node* b)> act;  // after two steps
+  int steps;                                                // after the act
+  Lines expected;                                           // what the act and the steps send
+  bool aFound;      // whether the queries at A's node find A, right after the act and after the steps
+  int bStays = -1;  // stays of B that A heard in the steps, when checked
+  std::uint32_t mask = engine::kAllLayers;  // of the queries
+};
+
+// A trigger's overlaps and the queries that see it follow every way its shapes or its body can
+// change: moved by code or by the world, asleep, switched to solid and back, its body gone or
+// unsimulated, its layer changed, and gone in the same pass as a move.
+TEST_F(TriggerTest, OverlapsAndQueriesFollowEveryChangeOfATrigger) {
+  auto collider = [](Node* n) { return n->GetComponent<engine::BoxCollider2D>(); };
+  const std::vector<BookkeepingCase> cases = {
+      {"a trigger without a body moved onto the other by code",
+       Kind::Static,
+       Kind::Kinematic,
+       false,
+       5.0f,
+       [](TriggerTest&, Node* a, Node*) { a->SetPosition(a->Position() + glm::vec3(4.5f, 0.0f, 0.0f)); },
+       1,
+       {"A enter B", "B enter A"},
+       true},
+      {"a kinematic trigger moved off the other by code",
+       Kind::Kinematic,
+       Kind::Static,
+       false,
+       0.5f,
+       [](TriggerTest&, Node* a, Node*) { a->SetPosition(a->Position() + glm::vec3(-3.0f, 0.0f, 0.0f)); },
+       1,
+       {"A exit B", "B exit A"},
+       true},
+      {"a dynamic trigger pushed through the other by the world",
+       Kind::Dynamic,
+       Kind::Static,
+       false,
+       3.0f,
+       [](TriggerTest&, Node* a, Node*) {
+         a->GetComponent<engine::Rigidbody2D>()->SetVelocity({10.0f, 0.0f});
+       },
+       60,
+       {"A enter B", "B enter A", "A exit B", "B exit A"},
+       true},
+      {"a dynamic trigger at rest falls asleep over the other",
+       Kind::Dynamic,
+       Kind::Static,
+       false,
+       0.5f,
+       [](TriggerTest&, Node*, Node*) {},
+       60,
+       {},
+       true,
+       60},
+      {"a dynamic box at rest falls asleep in the trigger",
+       Kind::Static,
+       Kind::Dynamic,
+       false,
+       0.5f,
+       [](TriggerTest&, Node*, Node*) {},
+       60,
+       {},
+       true,
+       60},
+      {"the trigger turned solid over a solid",
+       Kind::Kinematic,
+       Kind::Kinematic,
+       false,
+       0.5f,
+       [collider](TriggerTest&, Node* a, Node*) { collider(a)->SetTrigger(false); },
+       1,
+       {"A exit B", "B exit A"},
+       true},
+      {"the other turned trigger over the trigger",
+       Kind::Kinematic,
+       Kind::Kinematic,
+       false,
+       0.5f,
+       [collider](TriggerTest&, Node*, Node* b) { collider(b)->SetTrigger(true); },
+       3,
+       {},
+       true,
+       3},
+      {"the trigger's body stops being simulated",
+       Kind::Kinematic,
+       Kind::Static,
+       false,
+       0.5f,
+       [](TriggerTest&, Node* a, Node*) { a->GetComponent<engine::Rigidbody2D>()->SetSimulated(false); },
+       1,
+       {"A exit B", "B exit A"},
+       false},
+      {"the trigger's body is destroyed",
+       Kind::Kinematic,
+       Kind::Static,
+       false,
+       0.5f,
+       [](TriggerTest& t, Node* a, Node*) {
+         engine::Destroy(a->GetComponent<engine::Rigidbody2D>());
+         t.f.engine.FlushDestroyed();
+       },
+       2,
+       {},
+       true,
+       2},
+      {"the trigger moved to a layer the other's does not meet",
+       Kind::Kinematic,
+       Kind::Kinematic,
+       true,
+       0.5f,
+       [](TriggerTest& t, Node* a, Node*) {
+         t.physics.SetLayerCollision(0, 9, false);
+         a->SetLayer(9);
+       },
+       1,
+       {"A exit B", "B exit A"},
+       false,
+       -1,
+       engine::LayerBit(0)},
+      {"the other moved away and the trigger disabled before the step",
+       Kind::Kinematic,
+       Kind::Kinematic,
+       false,
+       0.5f,
+       [collider](TriggerTest&, Node* a, Node* b) {
+         b->SetPosition(b->Position() + glm::vec3(5.0f, 0.0f, 0.0f));
+         collider(a)->SetEnabled(false);
+       },
+       2,
+       {"A exit B", "B exit A"},
+       false},
+      {"the trigger moved and destroyed before the step",
+       Kind::Kinematic,
+       Kind::Static,
+       false,
+       3.0f,
+       [collider](TriggerTest& t, Node* a, Node*) {
+         a->SetPosition(a->Position() + glm::vec3(3.0f, 0.0f, 0.0f));
+         engine::Destroy(collider(a));
+         t.f.engine.FlushDestroyed();
+       },
+       2,
+       {},
+       false},
+  };
+  float x = 0.0f;
+  for (const BookkeepingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    x += 100.0f;
+    Node* a = Thing("A", c.a, {x, 0.0f, 0.0f}, true);
+    Node* b = Thing("B", c.b, {x + c.bAt, 0.0f, 0.0f}, c.bTrigger);
+    Step(2);
+    log.clear();
+    Probe(a).stays.clear();
+    auto found = [&] {
+      const glm::vec2 at(a->Position());
+      const std::vector<Collider2D*> under = physics.OverlapPointAll(at, c.mask);
+      const bool pointFinds = std::find(under.begin(), under.end(), collider(a)) != under.end();
+      bool rayFinds = false;
+      for (const engine::RaycastHit2D& hit :
+           physics.RaycastAll(at + glm::vec2(0.0f, 3.0f), {0.0f, -1.0f}, 10.0f, c.mask))
+        rayFinds = rayFinds || hit.collider == collider(a);
+      EXPECT_EQ(pointFinds, rayFinds) << "the point and the ray see the same";
+      return pointFinds;
+    };
+
+    c.act(*this, a, b);
+    EXPECT_EQ(found(), c.aFound) << "right after the change";
+    Step(c.steps);
+    EXPECT_EQ(log, c.expected);
+    EXPECT_EQ(found(), c.aFound) << "after the steps";
+    if (c.bStays >= 0) {
+      EXPECT_EQ(Probe(a).stays["B"], c.bStays);
+    }
+    physics.SetLayerCollision(0, 9, true);
+    log.clear();
   }
 }
 
