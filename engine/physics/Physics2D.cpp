@@ -663,7 +663,18 @@ void World::SweepMoved(std::vector<TriggerPair>& found) {
   }
 }
 
+void World::QueueRestingStays() {
+  if (restingStaysNext == kNoRestingStays) return;
+  for (std::size_t i = restingStaysNext; i < heardStays.size(); ++i) {
+    events.push_back(TriggerEvent{TriggerKind::Stay, pairs[heardStays[i]], pairEnds});
+  }
+  restingStaysNext = kNoRestingStays;
+}
+
 void World::FindTriggerPairs() {
+  // A handler that steps the world while the last stays go out: those still to come are queued as
+  // they would have been.
+  QueueRestingStays();
   // Only colliders that moved or changed since the last pass can start or end an overlap; the
   // pairs of the others carry over untouched, in their order. After a change of the layer matrix,
   // all of them.
@@ -691,7 +702,13 @@ void World::FindTriggerPairs() {
       }
       heardStaysEpoch = Node::TriggerHooksEpoch();
     }
-    for (std::size_t k : heardStays) events.push_back(TriggerEvent{TriggerKind::Stay, pairs[k], pairEnds});
+    if (heardStays.empty()) return;
+    if (dispatching || eventsHead != events.size()) {
+      // Others wait before them: in the queue, behind those.
+      for (std::size_t k : heardStays) events.push_back(TriggerEvent{TriggerKind::Stay, pairs[k], pairEnds});
+    } else {
+      restingStaysNext = 0;
+    }
     return;
   }
   std::vector<TriggerPair> found;
@@ -817,42 +834,91 @@ void Physics2D::SendTrigger(Component& component, int kind, Collider2D& other) {
 
 void Physics2D::DispatchTriggers() {
   physics_detail::World& w = *world_;
+  using physics_detail::TriggerKind;
+  using physics_detail::TriggerPair;
   // Handlers may disable or destroy colliders: their exits join the queue and run in this loop.
   if (w.dispatching) return;
   w.dispatching = true;
   std::vector<Handle<Component>> receivers;
-  auto deliver = [&](Node& node, physics_detail::TriggerKind kind, const Handle<Collider2D>& other) {
-    receivers.clear();
+  // While `live()` says the pair is still in the world, both colliders are there and `otherNow` is
+  // the other one; once a handler ended it (and for exits), the handle decides, as it may be gone.
+  auto deliver = [&](Node& node, TriggerKind kind, Collider2D* otherNow, const Handle<Collider2D>& other,
+                     const auto& live) {
     const auto hook = static_cast<std::uint8_t>(1u << static_cast<unsigned>(kind));
     // Most nodes of a room handle no trigger hook at all: one look at the node, not at each of
     // its components.
     if ((node.TriggerHooksHandled() & hook) == 0) return;
+    // Usually one component hears it: that one needs no handle, nothing runs before it.
+    Component* first = nullptr;
+    receivers.clear();
     for (const auto& c : node.Components()) {
-      if ((c->ignoredTriggerHooks_ & hook) == 0) receivers.emplace_back(c.get());
+      if ((c->ignoredTriggerHooks_ & hook) != 0) continue;
+      if (first == nullptr) {
+        first = c.get();
+      } else {
+        if (receivers.empty()) receivers.emplace_back(first);
+        receivers.emplace_back(c.get());
+      }
     }
-    for (const auto& h : receivers) {
-      Component* c = h.Get();
-      Collider2D* o = other.Get();
-      if (o == nullptr) return;
+    auto send = [&](Component* c) {
+      Collider2D* o = live() ? otherNow : other.Get();
+      if (o == nullptr) return false;
       // A node being deactivated refreshes its components one by one: the later ones still look
       // enabled when an earlier collider's exit goes out.
-      if (c == nullptr || c->IsMarkedForDestroy() || !c->IsActiveAndEnabled() || !node.ActiveInHierarchy()) continue;
-      SendTrigger(*c, static_cast<int>(kind), *o);
+      if (c != nullptr && !c->IsMarkedForDestroy() && c->IsActiveAndEnabled() && node.ActiveInHierarchy()) {
+        SendTrigger(*c, static_cast<int>(kind), *o);
+      }
+      return true;
+    };
+    if (receivers.empty()) {
+      if (first != nullptr) send(first);
+      return;
+    }
+    for (const auto& h : receivers) {
+      if (!send(h.Get())) return;
     }
   };
-  while (!w.events.empty()) {
-    const physics_detail::TriggerEvent ev = std::move(w.events.front());
-    w.events.pop_front();
-    if (ev.kind != physics_detail::TriggerKind::Exit && ev.pairEnds != w.pairEnds) {
+  // Both sides of a pair; `live()` as for deliver.
+  auto both = [&](TriggerKind kind, const TriggerPair& pair, const auto& live) {
+    if (live()) {
+      deliver(*pair.pa->node, kind, pair.pb->collider, pair.cb, live);
+    } else if (Collider2D* a = pair.ca.Get(); a != nullptr && pair.cb.Get() != nullptr) {
+      deliver(a->node(), kind, nullptr, pair.cb, live);
+    }
+    if (live()) {
+      deliver(*pair.pb->node, kind, pair.pa->collider, pair.ca, live);
+    } else if (Collider2D* b = pair.cb.Get(); b != nullptr && pair.ca.Get() != nullptr) {
+      deliver(b->node(), kind, nullptr, pair.ca, live);
+    }
+  };
+
+  // The stays of a room at rest, straight from the pairs: a handler that ends one nulls it there.
+  // QueueRestingStays takes over the rest if a handler steps the world.
+  while (w.restingStaysNext != physics_detail::World::kNoRestingStays) {
+    if (w.restingStaysNext >= w.heardStays.size()) {
+      w.restingStaysNext = physics_detail::World::kNoRestingStays;
+      break;
+    }
+    const std::size_t k = w.heardStays[w.restingStaysNext++];
+    const std::uint64_t passBefore = w.triggerPass;
+    const TriggerPair pair = w.pairs[k];  // a copy: a handler that steps the world rebuilds the list
+    if (pair.pa == nullptr) continue;
+    both(TriggerKind::Stay, pair, [&] { return w.triggerPass == passBefore && w.pairs[k].pa != nullptr; });
+  }
+
+  while (w.eventsHead < w.events.size()) {
+    const physics_detail::TriggerEvent ev = w.events[w.eventsHead++];
+    const bool pairKept = ev.kind != TriggerKind::Exit && ev.pairEnds == w.pairEnds;
+    if (ev.kind != TriggerKind::Exit && !pairKept) {
       // Ended by a handler earlier in this loop: gone, or marked ended by a collider that left.
       const auto now = std::lower_bound(w.pairs.begin(), w.pairs.end(), ev.pair);
       if (now == w.pairs.end() || ev.pair < *now || now->pa == nullptr) continue;
     }
-    if (Collider2D* a = ev.pair.ca.Get(); a != nullptr && ev.pair.cb.Get() != nullptr)
-      deliver(a->node(), ev.kind, ev.pair.cb);
-    if (Collider2D* b = ev.pair.cb.Get(); b != nullptr && ev.pair.ca.Get() != nullptr)
-      deliver(b->node(), ev.kind, ev.pair.ca);
+    // The pair as queued is still in the world while no pair has left it since.
+    both(ev.kind, ev.pair, [&] { return pairKept && ev.pairEnds == w.pairEnds; });
   }
+  w.events.clear();
+  w.eventsHead = 0;
   w.dispatching = false;
 }
 

@@ -9,7 +9,6 @@
 
 #include <array>
 #include <cstdint>
-#include <deque>
 #include <glm/glm.hpp>
 #include <memory>
 #include <string>
@@ -203,8 +202,16 @@ struct World {
   std::vector<ColliderProxy*> moved;
   std::uint64_t triggerPass = 1;
   bool fullTriggerPass = true;  // after a change of the layer matrix: test every trigger
-  std::deque<TriggerEvent> events;
+  // Waiting to be sent, from eventsHead on: handlers may add more while they are sent.
+  std::vector<TriggerEvent> events;
+  std::size_t eventsHead = 0;
   bool dispatching = false;
+  // A pass of a room at rest queues no stays: Physics2D::DispatchTriggers sends those of
+  // heardStays straight from `pairs`, from this index on (kNoRestingStays: none waiting).
+  static constexpr std::size_t kNoRestingStays = static_cast<std::size_t>(-1);
+  std::size_t restingStaysNext = kNoRestingStays;
+  // The resting stays not sent yet become queued events (before `pairs` changes under them).
+  void QueueRestingStays();
 
  private:
   void SyncCollider(ColliderProxy& proxy);

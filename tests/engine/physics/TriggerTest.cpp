@@ -22,6 +22,7 @@ class TriggerProbe : public engine::Component {
  public:
   explicit TriggerProbe(Lines& log) : log_(&log) {}
   std::function<void(Collider2D&)> onEnter;
+  std::function<void(Collider2D&)> onStay;
   std::map<std::string, int> stays;
 
  protected:
@@ -29,7 +30,10 @@ class TriggerProbe : public engine::Component {
     log_->push_back(node().Name() + " enter " + other.node().Name());
     if (onEnter) onEnter(other);
   }
-  void OnTriggerStay2D(Collider2D& other) override { ++stays[other.node().Name()]; }
+  void OnTriggerStay2D(Collider2D& other) override {
+    ++stays[other.node().Name()];
+    if (onStay) onStay(other);
+  }
   void OnTriggerExit2D(Collider2D& other) override { log_->push_back(node().Name() + " exit " + other.node().Name()); }
 
  private:
@@ -645,6 +649,51 @@ TEST_F(TriggerTest, OverlapsAndQueriesFollowEveryChangeOfATrigger) {
       EXPECT_EQ(Probe(a).stays["B"], c.bStays);
     }
     physics.SetLayerCollision(0, 9, true);
+    log.clear();
+  }
+}
+
+struct RestingStayCase {
+  const char* name;
+  std::function<void(TriggerTest&, Node* c)> onFirstStay;  // A's first stay of B in the resting step
+  Lines expected;                                          // stays and the rest, in order
+};
+
+// A room at rest sends its stays straight from its pairs: what a handler does to them on the way
+// shows in the rest of them as it would in a queue.
+TEST_F(TriggerTest, AStayHandlerThatEndsAPairOrStepsTheWorldWhileARoomRests) {
+  const std::vector<RestingStayCase> cases = {
+      {"it ends a later pair",
+       [](TriggerTest&, Node* c) { c->GetComponent<engine::BoxCollider2D>()->SetEnabled(false); },
+       {"A stay B", "B stay A", "A exit C", "C exit A"}},
+      {"it steps the world",
+       [](TriggerTest& t, Node*) { t.Step(); },
+       {"A stay B", "B stay A", "A stay C", "C stay A", "A stay B", "B stay A", "A stay C", "C stay A"}},
+  };
+  float x = 0.0f;
+  for (const RestingStayCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    x += 100.0f;
+    Node* a = Thing("A", Kind::Kinematic, {x, 0.0f, 0.0f}, true);
+    Node* b = Thing("B", Kind::Kinematic, {x + 0.5f, 0.0f, 0.0f}, false);
+    Node* third = Thing("C", Kind::Kinematic, {x - 0.5f, 0.0f, 0.0f}, false);
+    Step(3);
+    log.clear();
+    for (Node* n : {a, b, third}) {
+      Probe(n).onStay = [this, n](Collider2D& other) { log.push_back(n->Name() + " stay " + other.node().Name()); };
+    }
+    bool done = false;
+    auto stayed = Probe(a).onStay;
+    Probe(a).onStay = [&, stayed](Collider2D& other) {
+      stayed(other);
+      if (done || other.GetNode() != b) return;
+      done = true;
+      c.onFirstStay(*this, third);
+    };
+    Step();
+    EXPECT_EQ(log, c.expected);
+    for (Node* n : {a, b, third}) engine::Destroy(n);
+    f.engine.FlushDestroyed();
     log.clear();
   }
 }
