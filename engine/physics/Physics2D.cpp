@@ -666,7 +666,9 @@ void World::SweepMoved(std::vector<TriggerPair>& found) {
 void World::QueueRestingStays() {
   if (restingStaysNext == kNoRestingStays) return;
   for (std::size_t i = restingStaysNext; i < heardStays.size(); ++i) {
-    events.push_back(TriggerEvent{TriggerKind::Stay, pairs[heardStays[i]], pairEnds});
+    // One a handler ended is not sent.
+    const TriggerPair& pair = pairs[heardStays[i].index];
+    if (pair.pa != nullptr) events.push_back(TriggerEvent{TriggerKind::Stay, pair, pairEnds});
   }
   restingStaysNext = kNoRestingStays;
 }
@@ -698,16 +700,17 @@ void World::FindTriggerPairs() {
     if (heardStaysEpoch != Node::TriggerHooksEpoch()) {
       heardStays.clear();
       for (std::size_t k = 0; k < pairs.size(); ++k) {
-        if (heard(pairs[k], Component::kTriggerStay)) heardStays.push_back(k);
+        if (heard(pairs[k], Component::kTriggerStay)) heardStays.push_back(HeardStay{k, pairs[k]});
       }
       heardStaysEpoch = Node::TriggerHooksEpoch();
     }
     if (heardStays.empty()) return;
     if (dispatching || eventsHead != events.size()) {
       // Others wait before them: in the queue, behind those.
-      for (std::size_t k : heardStays) events.push_back(TriggerEvent{TriggerKind::Stay, pairs[k], pairEnds});
+      for (const HeardStay& h : heardStays) events.push_back(TriggerEvent{TriggerKind::Stay, h.pair, pairEnds});
     } else {
       restingStaysNext = 0;
+      restingStaysEnds = pairEnds;
     }
     return;
   }
@@ -899,11 +902,15 @@ void Physics2D::DispatchTriggers() {
       w.restingStaysNext = physics_detail::World::kNoRestingStays;
       break;
     }
-    const std::size_t k = w.heardStays[w.restingStaysNext++];
+    const physics_detail::World::HeardStay& heard = w.heardStays[w.restingStaysNext++];
+    const std::size_t k = heard.index;
+    // While no pair has left the world since the pass, every one is there as copied.
     const std::uint64_t passBefore = w.triggerPass;
-    const TriggerPair pair = w.pairs[k];  // a copy: a handler that steps the world rebuilds the list
-    if (pair.pa == nullptr) continue;
-    both(TriggerKind::Stay, pair, [&] { return w.triggerPass == passBefore && w.pairs[k].pa != nullptr; });
+    const bool untouched = w.pairEnds == w.restingStaysEnds;
+    if (!untouched && w.pairs[k].pa == nullptr) continue;
+    const TriggerPair pair = heard.pair;  // a handler that steps the world changes the list
+    both(TriggerKind::Stay, pair,
+         [&] { return w.pairEnds == w.restingStaysEnds || (w.triggerPass == passBefore && w.pairs[k].pa != nullptr); });
   }
 
   while (w.eventsHead < w.events.size()) {

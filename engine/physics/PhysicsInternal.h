@@ -196,7 +196,13 @@ struct World {
   std::uint64_t pairEnds = 1;  // grows whenever a pair may have left `pairs` (see TriggerEvent)
   // Indices in `pairs` of those whose stays someone hears, while neither the pairs nor anyone's
   // trigger hooks changed (Node::TriggerHooksEpoch): a resting room walks only these.
-  std::vector<std::size_t> heardStays;
+  // Each with a copy of its pair, so that a resting room's stays are read in one run of memory
+  // rather than picked out of the much longer `pairs`.
+  struct HeardStay {
+    std::size_t index = 0;  // in `pairs`
+    TriggerPair pair;
+  };
+  std::vector<HeardStay> heardStays;
   std::uint64_t heardStaysEpoch = 0;  // 0: to be worked out again
   // Marked by MarkMoved in this pass; a collider that left the world leaves a null behind.
   std::vector<ColliderProxy*> moved;
@@ -210,6 +216,7 @@ struct World {
   // heardStays straight from `pairs`, from this index on (kNoRestingStays: none waiting).
   static constexpr std::size_t kNoRestingStays = static_cast<std::size_t>(-1);
   std::size_t restingStaysNext = kNoRestingStays;
+  std::uint64_t restingStaysEnds = 0;  // pairEnds when that pass ran
   // The resting stays not sent yet become queued events (before `pairs` changes under them).
   void QueueRestingStays();
 

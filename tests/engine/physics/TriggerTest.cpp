@@ -669,6 +669,12 @@ TEST_F(TriggerTest, AStayHandlerThatEndsAPairOrStepsTheWorldWhileARoomRests) {
       {"it steps the world",
        [](TriggerTest& t, Node*) { t.Step(); },
        {"A stay B", "B stay A", "A stay C", "C stay A", "A stay B", "B stay A", "A stay C", "C stay A"}},
+      {"it ends a later pair and steps the world",
+       [](TriggerTest& t, Node* c) {
+         c->GetComponent<engine::BoxCollider2D>()->SetEnabled(false);
+         t.Step();
+       },
+       {"A stay B", "B stay A", "A exit C", "C exit A", "A stay B", "B stay A"}},
   };
   float x = 0.0f;
   for (const RestingStayCase& c : cases) {
