@@ -256,22 +256,26 @@ void World::RemoveCollider(Collider2D& collider, bool notify) {
   p->ownBody.reset();
   p->body = nullptr;
 
-  const InstanceId id = p->id;
+  // Its partners are exactly the other sides of its pairs in `pairs`: no search is needed to end
+  // them, marking it gone does.
   for (ColliderProxy* other : p->partners) {
-    TriggerPair key;
-    key.a = std::min(id, other->id);
-    key.b = std::max(id, other->id);
-    const auto it = std::lower_bound(pairs.begin(), pairs.end(), key);
-    if (it != pairs.end() && it->a == key.a && it->b == key.b && it->pa != nullptr) {
-      if (notify) events.push_back(TriggerEvent{TriggerKind::Exit, *it});
-      it->pa = nullptr;
-      ++pairEnds;
-      it->pb = nullptr;
-      ++endedPairs;
+    if (notify) {
+      const bool first = p->id < other->id;
+      TriggerPair pair;
+      pair.pa = first ? p : other;
+      pair.pb = first ? other : p;
+      pair.a = pair.pa->id;
+      pair.b = pair.pb->id;
+      pair.ca = pair.pa->collider;
+      pair.cb = pair.pb->collider;
+      events.push_back(TriggerEvent{TriggerKind::Exit, pair});
     }
+    ++pairEnds;
+    ++endedPairs;
     std::erase(other->partners, p);
   }
   p->partners.clear();
+  p->gone = true;
 
   heardStaysEpoch = 0;
   if (p->movedPass == triggerPass) moved[p->movedSlot] = nullptr;
@@ -279,9 +283,10 @@ void World::RemoveCollider(Collider2D& collider, bool notify) {
   const std::size_t index = p->index;
   collider.proxy_ = nullptr;
   if (index + 1 != colliders.size()) {
-    colliders[index] = std::move(colliders.back());
+    std::swap(colliders[index], colliders.back());
     colliders[index]->index = index;
   }
+  graveyard.push_back(std::move(colliders.back()));
   colliders.pop_back();
 }
 
@@ -668,7 +673,7 @@ void World::QueueRestingStays() {
   for (std::size_t i = restingStaysNext; i < heardStays.size(); ++i) {
     // One a handler ended is not sent.
     const TriggerPair& pair = pairs[heardStays[i].index];
-    if (pair.pa != nullptr) events.push_back(TriggerEvent{TriggerKind::Stay, pair, pairEnds});
+    if (!pair.Ended()) events.push_back(TriggerEvent{TriggerKind::Stay, pair, pairEnds});
   }
   restingStaysNext = kNoRestingStays;
 }
@@ -686,10 +691,11 @@ void World::FindTriggerPairs() {
   }
   RefreshBoxes();
   if (endedPairs != 0) {
-    std::erase_if(pairs, [](const TriggerPair& pair) { return pair.pa == nullptr; });
+    std::erase_if(pairs, [](const TriggerPair& pair) { return pair.Ended(); });
     endedPairs = 0;
     heardStaysEpoch = 0;
   }
+  graveyard.clear();  // nothing names them any more
   // Nobody on either node handles that kind: nothing to queue.
   auto heard = [](const TriggerPair& pair, std::uint8_t hook) {
     return ((pair.pa->node->TriggerHooksHandled() | pair.pb->node->TriggerHooksHandled()) & hook) != 0;
@@ -907,10 +913,10 @@ void Physics2D::DispatchTriggers() {
     // While no pair has left the world since the pass, every one is there as copied.
     const std::uint64_t passBefore = w.triggerPass;
     const bool untouched = w.pairEnds == w.restingStaysEnds;
-    if (!untouched && w.pairs[k].pa == nullptr) continue;
+    if (!untouched && w.pairs[k].Ended()) continue;
     const TriggerPair pair = heard.pair;  // a handler that steps the world changes the list
     both(TriggerKind::Stay, pair,
-         [&] { return w.pairEnds == w.restingStaysEnds || (w.triggerPass == passBefore && w.pairs[k].pa != nullptr); });
+         [&] { return w.pairEnds == w.restingStaysEnds || (w.triggerPass == passBefore && !w.pairs[k].Ended()); });
   }
 
   while (w.eventsHead < w.events.size()) {
@@ -919,7 +925,7 @@ void Physics2D::DispatchTriggers() {
     if (ev.kind != TriggerKind::Exit && !pairKept) {
       // Ended by a handler earlier in this loop: gone, or marked ended by a collider that left.
       const auto now = std::lower_bound(w.pairs.begin(), w.pairs.end(), ev.pair);
-      if (now == w.pairs.end() || ev.pair < *now || now->pa == nullptr) continue;
+      if (now == w.pairs.end() || ev.pair < *now || now->Ended()) continue;
     }
     // The pair as queued is still in the world while no pair has left it since.
     both(ev.kind, ev.pair, [&] { return pairKept && ev.pairEnds == w.pairEnds; });

@@ -111,6 +111,9 @@ struct ColliderProxy {
   // The other side of each of its pairs in World::pairs: leaving the world ends only those,
   // without a walk over every pair.
   std::vector<ColliderProxy*> partners;
+  // Left the world: its pairs have ended. Kept in World::graveyard until the next trigger pass
+  // drops those pairs, so that they can tell without a search for each.
+  bool gone = false;
 };
 
 inline ColliderProxy* ProxyOf(b2Fixture* fixture) {
@@ -124,12 +127,15 @@ struct TriggerPair {
   InstanceId b = 0;
   Handle<Collider2D> ca;
   Handle<Collider2D> cb;
-  // Valid only while the pair is in World::pairs (a collider leaving the world takes its pairs
-  // with it); queued events go by the handles.
+  // Valid while the pair is in World::pairs (a collider that left stays readable until the next
+  // trigger pass drops its pairs); queued events go by the handles.
   ColliderProxy* pa = nullptr;
   ColliderProxy* pb = nullptr;
+  bool Ended() const;
   bool operator<(const TriggerPair& o) const { return a < o.a || (a == o.a && b < o.b); }
 };
+
+inline bool TriggerPair::Ended() const { return pa->gone || pb->gone; }
 
 struct TriggerEvent {
   TriggerKind kind = TriggerKind::Enter;
@@ -189,9 +195,10 @@ struct World {
   std::uint64_t epoch = 1;  // grows when a Rigidbody2D comes or goes: owners are looked up again
   bool filterDirty = false;
 
-  // Overlapping now, sorted. A collider leaving the world marks its pairs ended (null proxies)
+  // Overlapping now, sorted. A collider leaving the world ends its pairs (TriggerPair::Ended)
   // and the next trigger pass removes them in one go.
   std::vector<TriggerPair> pairs;
+  std::vector<std::unique_ptr<ColliderProxy>> graveyard;  // see ColliderProxy::gone
   std::size_t endedPairs = 0;
   std::uint64_t pairEnds = 1;  // grows whenever a pair may have left `pairs` (see TriggerEvent)
   // Indices in `pairs` of those whose stays someone hears, while neither the pairs nor anyone's
