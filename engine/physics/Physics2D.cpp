@@ -45,7 +45,36 @@ bool SameTransform(const b2Transform& a, const b2Transform& b) {
 // should not see.
 float TrueRadius(const b2Shape& s) { return s.GetType() == b2Shape::e_circle ? s.m_radius : 0.0f; }
 
+// Most pieces of a room are boxes on bodies that are not turned: the bounds of their corners,
+// without Box2D's skin. False for any other piece.
+bool UprightBox(const Piece& p, b2Vec2& lower, b2Vec2& upper) {
+  if (p.shape->GetType() != b2Shape::e_polygon) return false;
+  const b2Transform& xf = p.body->GetTransform();
+  if (xf.q.s != 0.0f || xf.q.c != 1.0f) return false;
+  const auto& polygon = static_cast<const b2PolygonShape&>(*p.shape);
+  if (polygon.m_count != 4) return false;
+  for (int i = 0; i < 4; ++i) {
+    if (polygon.m_normals[i].x != 0.0f && polygon.m_normals[i].y != 0.0f) return false;
+  }
+  lower = upper = polygon.m_vertices[0];
+  for (int i = 1; i < 4; ++i) {
+    lower = b2Min(lower, polygon.m_vertices[i]);
+    upper = b2Max(upper, polygon.m_vertices[i]);
+  }
+  lower += xf.p;
+  upper += xf.p;
+  return true;
+}
+
 bool ShapesOverlap(const Piece& f, const Piece& g) {
+  constexpr float kTouch = 10.0f * b2_epsilon;  // touching counts
+  b2Vec2 fLower, fUpper, gLower, gUpper;
+  if (UprightBox(f, fLower, fUpper) && UprightBox(g, gLower, gUpper)) {
+    // Two upright boxes are as far apart as their gaps along x and y make.
+    const float dx = std::max(0.0f, std::max(gLower.x - fUpper.x, fLower.x - gUpper.x));
+    const float dy = std::max(0.0f, std::max(gLower.y - fUpper.y, fLower.y - gUpper.y));
+    return dx * dx + dy * dy <= kTouch * kTouch;
+  }
   b2DistanceInput input;
   input.proxyA.Set(f.shape, 0);
   input.proxyB.Set(g.shape, 0);
@@ -56,7 +85,7 @@ bool ShapesOverlap(const Piece& f, const Piece& g) {
   cache.count = 0;
   b2DistanceOutput output;
   b2Distance(&output, &cache, &input);
-  return output.distance <= TrueRadius(*f.shape) + TrueRadius(*g.shape) + 10.0f * b2_epsilon;
+  return output.distance <= TrueRadius(*f.shape) + TrueRadius(*g.shape) + kTouch;
 }
 
 b2AABB BoxOf(const TriggerShape& t) {

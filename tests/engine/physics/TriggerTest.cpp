@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace {
@@ -701,6 +702,56 @@ TEST_F(TriggerTest, AStayHandlerThatEndsAPairOrStepsTheWorldWhileARoomRests) {
     for (Node* n : {a, b, third}) engine::Destroy(n);
     f.engine.FlushDestroyed();
     log.clear();
+  }
+}
+
+struct OutlineCase {
+  const char* name;
+  std::function<void(TriggerTest&, Node* b)> shape;  // B's collider (and its node's turn or scale)
+  glm::vec2 near;                                    // boxes meet, outlines do not
+  glm::vec2 touching;
+};
+
+// Upright boxes are told apart by their bounds alone; anything else by its outline, however close
+// the bounds come. A 1x1 trigger box at the origin meets each B.
+TEST_F(TriggerTest, OnlyUprightBoxesAreJudgedByTheirBounds) {
+  const std::vector<OutlineCase> cases = {
+      {"a box turned 45 degrees",
+       [](TriggerTest& t, Node* b) {
+         b->SetEulerAngles({0.0f, 0.0f, 45.0f});
+         t.Box(b, {1.0f, 1.0f});
+       },
+       {0.9f, 0.9f},
+       {0.8f, 0.8f}},
+      {"a circle",
+       [](TriggerTest&, Node* b) { b->AddComponent<engine::CircleCollider2D>()->SetRadius(0.5f); },
+       {0.9f, 0.9f},
+       {0.8f, 0.8f}},
+      {"a box mirrored by its scale",
+       [](TriggerTest& t, Node* b) {
+         b->SetLocalScale({-1.0f, 1.0f, 1.0f});
+         t.Box(b, {1.0f, 1.0f});
+       },
+       {1.001f, 0.0f},
+       {1.0f, 0.0f}},
+  };
+  Thing("A", Kind::Static, {0.0f, 0.0f, 0.0f}, true);
+  for (const OutlineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    Node* b = NewNode("B", {5.0f, 0.0f, 0.0f});
+    Body(b, RigidbodyType2D::Kinematic);
+    c.shape(*this, b);
+    b->AddComponent<TriggerProbe>(log);
+    Step();
+    b->SetPosition({c.near.x, c.near.y, 0.0f});
+    Step();
+    EXPECT_EQ(log, Lines{}) << "near, not touching";
+    b->SetPosition({c.touching.x, c.touching.y, 0.0f});
+    Step();
+    EXPECT_EQ(log, (Lines{"A enter B", "B enter A"}));
+    engine::Destroy(b);
+    f.engine.FlushDestroyed();
   }
 }
 
