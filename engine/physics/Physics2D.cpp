@@ -699,18 +699,39 @@ void World::SweepMoved(std::vector<TriggerPair>& found) {
 
 void World::QueueRestingStays() {
   if (restingStaysNext == kNoRestingStays) return;
+  std::vector<TriggerEvent> rest;
   for (std::size_t i = restingStaysNext; i < heardStays.size(); ++i) {
     // One a handler ended is not sent.
     const TriggerPair& pair = pairs[heardStays[i].index];
-    if (!pair.Ended()) events.push_back(TriggerEvent{TriggerKind::Stay, pair, pairEnds});
+    if (!pair.Ended()) rest.push_back(TriggerEvent{TriggerKind::Stay, pair, pairEnds});
   }
   restingStaysNext = kNoRestingStays;
+  // Ahead of what the handlers queued meanwhile: they were sent first.
+  events.insert(events.begin() + static_cast<std::ptrdiff_t>(eventsHead), rest.begin(), rest.end());
+}
+
+void World::QueuePassEvents() {
+  if (passEventsNext == kNoRestingStays) return;
+  std::vector<TriggerEvent> rest;
+  for (std::size_t i = passEventsNext; i < passEvents.size(); ++i) {
+    const PassEvent& e = passEvents[i];
+    if (e.kind == TriggerKind::Exit) {
+      rest.push_back(passExits[e.index]);
+    } else if (!pairs[e.index].Ended()) {
+      rest.push_back(TriggerEvent{e.kind, pairs[e.index], pairEnds});
+    }
+  }
+  passEventsNext = kNoRestingStays;
+  passEvents.clear();
+  passExits.clear();
+  events.insert(events.begin() + static_cast<std::ptrdiff_t>(eventsHead), rest.begin(), rest.end());
 }
 
 void World::FindTriggerPairs() {
-  // A handler that steps the world while the last stays go out: those still to come are queued as
-  // they would have been.
+  // A handler that steps the world while the last events go out: those still to come are queued
+  // as they would have been.
   QueueRestingStays();
+  QueuePassEvents();
   // Only colliders that moved or changed since the last pass can start or end an overlap; the
   // pairs of the others carry over untouched, in their order. After a change of the layer matrix,
   // all of them.
@@ -770,23 +791,37 @@ void World::FindTriggerPairs() {
   std::inplace_merge(found.begin(), found.begin() + carried, found.end());
 
   const std::size_t queuedBefore = events.size();
+  // Nothing waits to be sent (the usual case): this pass's events go by index.
+  const bool byIndex = !dispatching && eventsHead == events.size();
+  passEvents.clear();
+  passExits.clear();
+  auto queue = [&](TriggerKind kind, const TriggerPair& pair, std::size_t index) {
+    if (!byIndex) {
+      events.push_back(TriggerEvent{kind, pair});
+    } else if (kind == TriggerKind::Exit) {
+      passEvents.push_back(PassEvent{kind, passExits.size()});
+      passExits.push_back(TriggerEvent{kind, pair});
+    } else {
+      passEvents.push_back(PassEvent{kind, index});
+    }
+  };
   std::size_t i = 0;
   std::size_t j = 0;
   while (i < pairs.size() || j < found.size()) {
     if (j == found.size() || (i < pairs.size() && pairs[i] < found[j])) {
       const TriggerPair& ended = pairs[i];
-      if (heard(ended, Component::kTriggerExit)) events.push_back(TriggerEvent{TriggerKind::Exit, ended});
+      if (heard(ended, Component::kTriggerExit)) queue(TriggerKind::Exit, ended, 0);
       std::erase(ended.pa->partners, ended.pb);
       std::erase(ended.pb->partners, ended.pa);
       ++i;
     } else if (i == pairs.size() || found[j] < pairs[i]) {
       const TriggerPair& started = found[j];
-      if (heard(started, Component::kTriggerEnter)) events.push_back(TriggerEvent{TriggerKind::Enter, started});
+      if (heard(started, Component::kTriggerEnter)) queue(TriggerKind::Enter, started, j);
       started.pa->partners.push_back(started.pb);
       started.pb->partners.push_back(started.pa);
       ++j;
     } else {
-      if (heard(found[j], Component::kTriggerStay)) events.push_back(TriggerEvent{TriggerKind::Stay, found[j]});
+      if (heard(found[j], Component::kTriggerStay)) queue(TriggerKind::Stay, found[j], j);
       ++i;
       ++j;
     }
@@ -796,6 +831,10 @@ void World::FindTriggerPairs() {
   // The enters and stays of this pass name pairs of the new list.
   ++pairEnds;
   for (std::size_t k = queuedBefore; k < events.size(); ++k) events[k].pairEnds = pairEnds;
+  if (byIndex && !passEvents.empty()) {
+    passEventsNext = 0;
+    passEventsEnds = pairEnds;
+  }
 }
 
 }  // namespace physics_detail
@@ -946,6 +985,28 @@ void Physics2D::DispatchTriggers() {
     const TriggerPair pair = heard.pair;  // a handler that steps the world changes the list
     both(TriggerKind::Stay, pair,
          [&] { return w.pairEnds == w.restingStaysEnds || (w.triggerPass == passBefore && !w.pairs[k].Ended()); });
+  }
+
+  // The events of a pass that moved something, by index in the same way.
+  while (w.passEventsNext != physics_detail::World::kNoRestingStays) {
+    if (w.passEventsNext >= w.passEvents.size()) {
+      w.passEventsNext = physics_detail::World::kNoRestingStays;
+      w.passEvents.clear();
+      w.passExits.clear();
+      break;
+    }
+    const physics_detail::World::PassEvent e = w.passEvents[w.passEventsNext++];
+    if (e.kind == TriggerKind::Exit) {
+      const TriggerPair pair = w.passExits[e.index].pair;
+      both(TriggerKind::Exit, pair, [] { return false; });
+      continue;
+    }
+    const std::size_t k = e.index;
+    const std::uint64_t passBefore = w.triggerPass;
+    if (w.pairEnds != w.passEventsEnds && w.pairs[k].Ended()) continue;
+    const TriggerPair pair = w.pairs[k];
+    both(e.kind, pair,
+         [&] { return w.pairEnds == w.passEventsEnds || (w.triggerPass == passBefore && !w.pairs[k].Ended()); });
   }
 
   while (w.eventsHead < w.events.size()) {

@@ -227,6 +227,20 @@ struct World {
   // The resting stays not sent yet become queued events (before `pairs` changes under them).
   void QueueRestingStays();
 
+  // The events of a pass that moved something, in their order, when nothing else waits: enters
+  // and stays by their index in `pairs` (the pair is not copied), exits in passExits. Sent by
+  // Physics2D::DispatchTriggers from passEventsNext on, like the resting stays.
+  struct PassEvent {
+    TriggerKind kind = TriggerKind::Enter;
+    std::size_t index = 0;
+  };
+  std::vector<PassEvent> passEvents;
+  std::vector<TriggerEvent> passExits;
+  std::size_t passEventsNext = kNoRestingStays;
+  std::uint64_t passEventsEnds = 0;  // pairEnds when that pass ran
+  // The pass events not sent yet become queued events, as QueueRestingStays does.
+  void QueuePassEvents();
+
  private:
   void SyncCollider(ColliderProxy& proxy);
   BodyProxy* ResolveOwner(const ColliderProxy& proxy) const;

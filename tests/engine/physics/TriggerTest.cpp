@@ -656,8 +656,8 @@ TEST_F(TriggerTest, OverlapsAndQueriesFollowEveryChangeOfATrigger) {
 
 struct RestingStayCase {
   const char* name;
-  std::function<void(TriggerTest&, Node* c)> onFirstStay;  // A's first stay of B in the resting step
-  Lines expected;                                          // stays and the rest, in order
+  std::function<void(TriggerTest&, Node* b, Node* c)> onFirstStay;  // A's first stay of B in the resting step
+  Lines expected;                                                   // stays and the rest, in order
 };
 
 // A room at rest sends its stays straight from its pairs: what a handler does to them on the way
@@ -665,17 +665,23 @@ struct RestingStayCase {
 TEST_F(TriggerTest, AStayHandlerThatEndsAPairOrStepsTheWorldWhileARoomRests) {
   const std::vector<RestingStayCase> cases = {
       {"it ends a later pair",
-       [](TriggerTest&, Node* c) { c->GetComponent<engine::BoxCollider2D>()->SetEnabled(false); },
+       [](TriggerTest&, Node*, Node* c) { c->GetComponent<engine::BoxCollider2D>()->SetEnabled(false); },
        {"A stay B", "B stay A", "A exit C", "C exit A"}},
       {"it steps the world",
-       [](TriggerTest& t, Node*) { t.Step(); },
+       [](TriggerTest& t, Node*, Node*) { t.Step(); },
        {"A stay B", "B stay A", "A stay C", "C stay A", "A stay B", "B stay A", "A stay C", "C stay A"}},
       {"it ends a later pair and steps the world",
-       [](TriggerTest& t, Node* c) {
+       [](TriggerTest& t, Node*, Node* c) {
          c->GetComponent<engine::BoxCollider2D>()->SetEnabled(false);
          t.Step();
        },
        {"A stay B", "B stay A", "A exit C", "C exit A", "A stay B", "B stay A"}},
+      {"it ends its own pair and steps the world",
+       [](TriggerTest& t, Node* b, Node*) {
+         b->GetComponent<engine::BoxCollider2D>()->SetEnabled(false);
+         t.Step();
+       },
+       {"A stay B", "B stay A", "A stay C", "C stay A", "A exit B", "B exit A", "A stay C", "C stay A"}},
   };
   float x = 0.0f;
   for (const RestingStayCase& c : cases) {
@@ -695,7 +701,7 @@ TEST_F(TriggerTest, AStayHandlerThatEndsAPairOrStepsTheWorldWhileARoomRests) {
       stayed(other);
       if (done || other.GetNode() != b) return;
       done = true;
-      c.onFirstStay(*this, third);
+      c.onFirstStay(*this, b, third);
     };
     Step();
     EXPECT_EQ(log, c.expected);
