@@ -135,3 +135,28 @@ void BM_OverlapPointStack(benchmark::State& state) {
 BENCHMARK(BM_OverlapPointStack)->Unit(benchmark::kMicrosecond);
 
 }  // namespace
+
+// A room just opened: Arg objects, each a kinematic body with a box and an interaction trigger on
+// a child, laid out in rows close enough that every trigger meets a handful of neighbours. One
+// iteration makes them and runs the first step, which finds every first overlap.
+void BM_TriggerRoomBuilt(benchmark::State& state) {
+  const int objects = static_cast<int>(state.range(0));
+  for (auto _ : state) {
+    state.PauseTiming();
+    auto world = std::make_unique<World>();
+    state.ResumeTiming();
+    for (int i = 0; i < objects; ++i) {
+      Node* n = world->Box("Object", {static_cast<float>(i % 100) * 0.6f, static_cast<float>(i / 100) * 0.6f},
+                           {0.5f, 0.5f}, 7);
+      n->AddComponent<engine::Rigidbody2D>()->SetBodyType(RigidbodyType2D::Kinematic);
+      world->Box("Interact", {0.0f, 0.0f}, {1.4f, 1.4f}, 12, n)
+          ->GetComponent<engine::BoxCollider2D>()
+          ->SetTrigger(true);
+    }
+    world->physics->Step();
+    state.PauseTiming();
+    world.reset();
+    state.ResumeTiming();
+  }
+}
+BENCHMARK(BM_TriggerRoomBuilt)->Arg(1000)->Arg(5000)->Unit(benchmark::kMillisecond);

@@ -43,21 +43,73 @@ bool SameTransform(const b2Transform& a, const b2Transform& b) {
 
 // The shapes' own radius: Box2D gives polygons and edges a collision skin that a trigger test
 // should not see.
-float TrueRadius(const b2Fixture& f) { return f.GetType() == b2Shape::e_circle ? f.GetShape()->m_radius : 0.0f; }
+float TrueRadius(const b2Shape& s) { return s.GetType() == b2Shape::e_circle ? s.m_radius : 0.0f; }
 
-bool ShapesOverlap(b2Fixture& f, b2Fixture& g) {
+// Most pieces of a room are boxes on bodies that are not turned: the bounds of their corners,
+// without Box2D's skin. False for any other piece.
+bool UprightBox(const Piece& p, b2Vec2& lower, b2Vec2& upper) {
+  if (p.shape->GetType() != b2Shape::e_polygon) return false;
+  const b2Transform& xf = p.body->GetTransform();
+  if (xf.q.s != 0.0f || xf.q.c != 1.0f) return false;
+  const auto& polygon = static_cast<const b2PolygonShape&>(*p.shape);
+  if (polygon.m_count != 4) return false;
+  for (int i = 0; i < 4; ++i) {
+    if (polygon.m_normals[i].x != 0.0f && polygon.m_normals[i].y != 0.0f) return false;
+  }
+  lower = upper = polygon.m_vertices[0];
+  for (int i = 1; i < 4; ++i) {
+    lower = b2Min(lower, polygon.m_vertices[i]);
+    upper = b2Max(upper, polygon.m_vertices[i]);
+  }
+  lower += xf.p;
+  upper += xf.p;
+  return true;
+}
+
+bool ShapesOverlap(const Piece& f, const Piece& g) {
+  constexpr float kTouch = 10.0f * b2_epsilon;  // touching counts
+  b2Vec2 fLower, fUpper, gLower, gUpper;
+  if (UprightBox(f, fLower, fUpper) && UprightBox(g, gLower, gUpper)) {
+    // Two upright boxes are as far apart as their gaps along x and y make.
+    const float dx = std::max(0.0f, std::max(gLower.x - fUpper.x, fLower.x - gUpper.x));
+    const float dy = std::max(0.0f, std::max(gLower.y - fUpper.y, fLower.y - gUpper.y));
+    return dx * dx + dy * dy <= kTouch * kTouch;
+  }
   b2DistanceInput input;
-  input.proxyA.Set(f.GetShape(), 0);
-  input.proxyB.Set(g.GetShape(), 0);
-  input.transformA = f.GetBody()->GetTransform();
-  input.transformB = g.GetBody()->GetTransform();
+  input.proxyA.Set(f.shape, 0);
+  input.proxyB.Set(g.shape, 0);
+  input.transformA = f.body->GetTransform();
+  input.transformB = g.body->GetTransform();
   input.useRadii = false;
   b2SimplexCache cache;
   cache.count = 0;
   b2DistanceOutput output;
   b2Distance(&output, &cache, &input);
-  return output.distance <= TrueRadius(f) + TrueRadius(g) + 10.0f * b2_epsilon;
+  return output.distance <= TrueRadius(*f.shape) + TrueRadius(*g.shape) + kTouch;
 }
+
+b2AABB BoxOf(const TriggerShape& t) {
+  b2AABB box;
+  t.Shape().ComputeAABB(&box, t.owner->body->body->GetTransform(), 0);
+  return box;
+}
+
+Piece PieceOf(b2Fixture& f) { return Piece{f.GetShape(), f.GetBody()}; }
+Piece PieceOf(const TriggerShape& t) { return Piece{&t.Shape(), t.owner->body->body}; }
+
+// The trigger pieces whose boxes in World::triggerTree meet a box.
+class TriggerCollector {
+ public:
+  TriggerCollector(const b2DynamicTree& tree, std::vector<TriggerShape*>& out) : tree_(&tree), out_(&out) {}
+  bool QueryCallback(int32 id) {
+    out_->push_back(static_cast<TriggerShape*>(tree_->GetUserData(id)));
+    return true;
+  }
+
+ private:
+  const b2DynamicTree* tree_;
+  std::vector<TriggerShape*>* out_;
+};
 
 class FixtureCollector final : public b2QueryCallback {
  public:
@@ -96,8 +148,6 @@ Affine2 Relative(const b2Transform& frame, const Affine2& m) {
 }
 
 bool LayerFilter::ShouldCollide(b2Fixture* a, b2Fixture* b) {
-  // Trigger overlaps are found by our own pass after the step; Box2D need not track sensors.
-  if (a->IsSensor() || b->IsSensor()) return false;
   const ColliderProxy* pa = ProxyOf(a);
   const ColliderProxy* pb = ProxyOf(b);
   if (pa == nullptr || pb == nullptr) return true;
@@ -166,6 +216,7 @@ void World::RemoveBody(Rigidbody2D& rb) {
   rb.angularVelocity_ = p->body->GetAngularVelocity() * 180.0f / kPi;
   // Box2D takes the fixtures with the body; the colliders find a new home at the next sync.
   for (ColliderProxy* c : p->colliders) {
+    DestroyTriggerShapes(*c);
     c->fixtures.clear();
     c->body = nullptr;
     c->shapeDirty = true;
@@ -234,42 +285,74 @@ void World::RemoveCollider(Collider2D& collider, bool notify) {
   p->ownBody.reset();
   p->body = nullptr;
 
-  const InstanceId id = p->id;
+  // Its partners are exactly the other sides of its pairs in `pairs`: no search is needed to end
+  // them, marking it gone does.
   for (ColliderProxy* other : p->partners) {
-    TriggerPair key;
-    key.a = std::min(id, other->id);
-    key.b = std::max(id, other->id);
-    const auto it = std::lower_bound(pairs.begin(), pairs.end(), key);
-    if (it != pairs.end() && it->a == key.a && it->b == key.b && it->pa != nullptr) {
-      if (notify) events.push_back(TriggerEvent{TriggerKind::Exit, *it});
-      it->pa = nullptr;
-      ++pairEnds;
-      it->pb = nullptr;
-      ++endedPairs;
+    if (notify) {
+      const bool first = p->id < other->id;
+      TriggerPair pair;
+      pair.pa = first ? p : other;
+      pair.pb = first ? other : p;
+      pair.a = pair.pa->id;
+      pair.b = pair.pb->id;
+      pair.ca = pair.pa->collider;
+      pair.cb = pair.pb->collider;
+      events.push_back(TriggerEvent{TriggerKind::Exit, pair});
     }
+    ++pairEnds;
+    ++endedPairs;
     std::erase(other->partners, p);
   }
   p->partners.clear();
+  p->gone = true;
 
   heardStaysEpoch = 0;
-  if (p->movedPass == triggerPass) std::erase(moved, p);
+  if (p->movedPass == triggerPass) moved[p->movedSlot] = nullptr;
 
   const std::size_t index = p->index;
   collider.proxy_ = nullptr;
   if (index + 1 != colliders.size()) {
-    colliders[index] = std::move(colliders.back());
+    std::swap(colliders[index], colliders.back());
     colliders[index]->index = index;
   }
+  graveyard.push_back(std::move(colliders.back()));
   colliders.pop_back();
 }
 
 void World::DestroyFixtures(ColliderProxy& p) {
+  DestroyTriggerShapes(p);
   if (p.fixtures.empty()) return;
   if (p.body != nullptr) {
     for (b2Fixture* f : p.fixtures) p.body->body->DestroyFixture(f);
     if (p.body->rigidbody != nullptr) p.body->massDirty = true;
   }
   p.fixtures.clear();
+}
+
+void World::DestroyTriggerShapes(ColliderProxy& p) {
+  for (const TriggerShape& t : p.triggerShapes) triggerTree.DestroyProxy(t.treeId);
+  p.triggerShapes.clear();
+  SetBoxesStale(p, false);
+}
+
+void World::SetBoxesStale(ColliderProxy& p, bool stale) {
+  if (p.boxesStale == stale) return;
+  p.boxesStale = stale;
+  if (stale) {
+    ++staleBoxes;
+  } else {
+    --staleBoxes;
+  }
+}
+
+void World::RefreshBoxes() {
+  if (staleBoxes == 0) return;
+  // Every stale one was marked moved in this pass.
+  for (ColliderProxy* p : moved) {
+    if (p == nullptr || !p->boxesStale) continue;
+    for (const TriggerShape& t : p->triggerShapes) triggerTree.MoveProxy(t.treeId, BoxOf(t), b2Vec2(0.0f, 0.0f));
+    SetBoxesStale(*p, false);
+  }
 }
 
 BodyProxy* World::ResolveOwner(const ColliderProxy& p) const {
@@ -333,8 +416,10 @@ void World::SyncCollider(ColliderProxy& p) {
 }
 
 void World::MarkMoved(ColliderProxy& p) {
+  if (!p.triggerShapes.empty()) SetBoxesStale(p, true);
   if (p.movedPass == triggerPass) return;
   p.movedPass = triggerPass;
+  p.movedSlot = moved.size();
   moved.push_back(&p);
 }
 
@@ -369,9 +454,20 @@ void World::BuildFixtures(ColliderProxy& p) {
   b2FixtureDef def;
   def.friction = kFriction;
   def.restitution = 0.0f;
-  def.isSensor = p.trigger;
-  def.density = p.trigger ? 0.0f : 1.0f;
+  def.density = 1.0f;
   def.userData.pointer = reinterpret_cast<std::uintptr_t>(&p);
+  // A solid piece becomes a fixture; a trigger's stays with us.
+  std::size_t built = 0;
+  auto add = [&](const auto& piece) {
+    ++built;
+    if (p.trigger) {
+      p.triggerShapes.push_back(TriggerShape{&p, piece, b2_nullNode});
+    } else {
+      def.shape = &piece;
+      p.fixtures.push_back(body->CreateFixture(&def));
+    }
+  };
+  p.triggerShapes.reserve(p.trigger ? shapes.size() : 0);
   auto finite = [](const glm::vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); };
 
   for (const LocalShape2D& shape : shapes) {
@@ -384,8 +480,7 @@ void World::BuildFixtures(ColliderProxy& p) {
         b2CircleShape circle;
         circle.m_p = ToB2(center);
         circle.m_radius = radius;
-        def.shape = &circle;
-        p.fixtures.push_back(body->CreateFixture(&def));
+        add(circle);
         break;
       }
       case LocalShape2D::Kind::Polygon: {
@@ -408,8 +503,7 @@ void World::BuildFixtures(ColliderProxy& p) {
         for (std::size_t i = 0; i < hull.size(); ++i) vertices[i] = ToB2(hull[i]);
         b2PolygonShape polygon;
         polygon.Set(vertices, static_cast<int32>(hull.size()));
-        def.shape = &polygon;
-        p.fixtures.push_back(body->CreateFixture(&def));
+        add(polygon);
         break;
       }
       case LocalShape2D::Kind::Segment: {
@@ -419,13 +513,14 @@ void World::BuildFixtures(ColliderProxy& p) {
         if (!finite(a) || !finite(b) || glm::length(b - a) < ShapeLimits2D::kWeldDistance) break;
         b2EdgeShape edge;
         edge.SetTwoSided(ToB2(a), ToB2(b));
-        def.shape = &edge;
-        p.fixtures.push_back(body->CreateFixture(&def));
+        add(edge);
         break;
       }
     }
   }
-  if (p.fixtures.empty() && !shapes.empty()) {
+  // Made only now that the list stops growing: the tree keeps pointers into it.
+  for (TriggerShape& t : p.triggerShapes) t.treeId = triggerTree.CreateProxy(BoxOf(t), &t);
+  if (built == 0 && !shapes.empty()) {
     Report(*p.collider,
            Concat("has no area at its node's scale (", glm::length(rel.a[0]), ", ", glm::length(rel.a[1]), ")"),
            "scale");
@@ -501,13 +596,13 @@ class PairFinder {
  public:
   PairFinder(const World& world, std::vector<TriggerPair>& found) : world_(world), found_(found) {}
 
-  void Consider(ColliderProxy& c, b2Fixture& f, ColliderProxy& d, b2Fixture& g) {
-    if (&d == &c || (!c.trigger && !d.trigger) || g.GetBody() == f.GetBody()) return;
+  void Consider(ColliderProxy& c, const Piece& f, ColliderProxy& d, const Piece& g) {
+    if (&d == &c || (!c.trigger && !d.trigger) || g.body == f.body || !g.body->IsEnabled()) return;
     if (!world_.LayersCollide(c.layer, d.layer)) return;
     Add(c, f, d, g);
   }
   // Consider without the checks, for a caller that made them already.
-  void Add(ColliderProxy& c, b2Fixture& f, ColliderProxy& d, b2Fixture& g) {
+  void Add(ColliderProxy& c, const Piece& f, ColliderProxy& d, const Piece& g) {
     if (!ShapesOverlap(f, g)) return;
     const bool cFirst = c.id < d.id;
     TriggerPair& pair = found_.emplace_back();
@@ -524,36 +619,46 @@ class PairFinder {
   std::vector<TriggerPair>& found_;
 };
 
-bool InWorld(const ColliderProxy& c) { return !c.fixtures.empty() && c.body != nullptr && c.body->body->IsEnabled(); }
+bool InWorld(const ColliderProxy& c) {
+  return (!c.fixtures.empty() || !c.triggerShapes.empty()) && c.body != nullptr && c.body->body->IsEnabled();
+}
 
 }  // namespace
 
 void World::QueryMoved(std::vector<TriggerPair>& found) {
   PairFinder finder(*this, found);
-  std::vector<b2Fixture*> candidates;
-  FixtureCollector collector(candidates);
-  for (ColliderProxy* cp : moved) {
-    ColliderProxy& c = *cp;
-    if (!InWorld(c)) continue;
-    for (b2Fixture* f : c.fixtures) {
-      candidates.clear();
-      world.QueryAABB(&collector, f->GetAABB(0));
-      for (b2Fixture* g : candidates) {
-        if (ColliderProxy* d = ProxyOf(g); d != nullptr) finder.Consider(c, *f, *d, *g);
-      }
+  std::vector<b2Fixture*> solids;
+  FixtureCollector solidCollector(solids);
+  std::vector<TriggerShape*> triggers;
+  TriggerCollector triggerCollector(triggerTree, triggers);
+  // A solid piece can only meet triggers; a trigger meets both kinds.
+  auto meet = [&](ColliderProxy& c, const Piece& piece, const b2AABB& box) {
+    triggers.clear();
+    triggerTree.Query(&triggerCollector, box);
+    for (TriggerShape* t : triggers) finder.Consider(c, piece, *t->owner, PieceOf(*t));
+    if (!c.trigger) return;
+    solids.clear();
+    world.QueryAABB(&solidCollector, box);
+    for (b2Fixture* g : solids) {
+      if (ColliderProxy* d = ProxyOf(g); d != nullptr) finder.Consider(c, piece, *d, PieceOf(*g));
     }
+  };
+  for (ColliderProxy* cp : moved) {
+    if (cp == nullptr || !InWorld(*cp)) continue;
+    ColliderProxy& c = *cp;
+    for (b2Fixture* f : c.fixtures) meet(c, PieceOf(*f), f->GetAABB(0));
+    for (const TriggerShape& t : c.triggerShapes) meet(c, PieceOf(t), BoxOf(t));
   }
 }
 
 void World::SweepMoved(std::vector<TriggerPair>& found) {
-  // The same boxes the broad phase holds (enabled bodies only), swept along x. What the pair test
-  // needs first sits in the entry itself: a room just built has thousands of them, each met by
-  // dozens of others.
+  // The boxes of every piece in the world (enabled bodies only), swept along x. What the pair
+  // test needs first sits in the entry itself: a room just built has thousands of them, each met
+  // by dozens of others.
   struct Entry {
     b2AABB box;
-    b2Fixture* fixture;
+    Piece piece;
     ColliderProxy* proxy;
-    const b2Body* body;
     std::uint32_t layerMask;  // the layers this one's layer meets
     std::uint32_t layerBit;
     bool trigger;
@@ -564,12 +669,16 @@ void World::SweepMoved(std::vector<TriggerPair>& found) {
   for (auto& c : colliders) {
     if (!InWorld(*c)) continue;
     const auto layer = static_cast<std::size_t>(c->layer);
-    const Entry entry{
-        {}, nullptr, c.get(), c->body->body, layerMatrix[layer], 1u << layer, c->trigger, c->movedPass == triggerPass};
+    const Entry entry{{}, {}, c.get(), layerMatrix[layer], 1u << layer, c->trigger, c->movedPass == triggerPass};
     for (b2Fixture* f : c->fixtures) {
       entries.push_back(entry);
       entries.back().box = f->GetAABB(0);
-      entries.back().fixture = f;
+      entries.back().piece = PieceOf(*f);
+    }
+    for (const TriggerShape& t : c->triggerShapes) {
+      entries.push_back(entry);
+      entries.back().box = BoxOf(t);
+      entries.back().piece = PieceOf(t);
     }
   }
   std::sort(entries.begin(), entries.end(),
@@ -582,13 +691,47 @@ void World::SweepMoved(std::vector<TriggerPair>& found) {
       if (!e.moved && !o.moved) continue;  // that pair carried over
       if (!e.trigger && !o.trigger) continue;
       if (o.box.lowerBound.y > e.box.upperBound.y || e.box.lowerBound.y > o.box.upperBound.y) continue;
-      if ((e.layerMask & o.layerBit) == 0 || e.body == o.body || e.proxy == o.proxy) continue;
-      finder.Add(*e.proxy, *e.fixture, *o.proxy, *o.fixture);
+      if ((e.layerMask & o.layerBit) == 0 || e.piece.body == o.piece.body || e.proxy == o.proxy) continue;
+      finder.Add(*e.proxy, e.piece, *o.proxy, o.piece);
     }
   }
 }
 
+void World::QueueRestingStays() {
+  if (restingStaysNext == kNoRestingStays) return;
+  std::vector<TriggerEvent> rest;
+  for (std::size_t i = restingStaysNext; i < heardStays.size(); ++i) {
+    // One a handler ended is not sent.
+    const TriggerPair& pair = pairs[heardStays[i].index];
+    if (!pair.Ended()) rest.push_back(TriggerEvent{TriggerKind::Stay, pair, pairEnds});
+  }
+  restingStaysNext = kNoRestingStays;
+  // Ahead of what the handlers queued meanwhile: they were sent first.
+  events.insert(events.begin() + static_cast<std::ptrdiff_t>(eventsHead), rest.begin(), rest.end());
+}
+
+void World::QueuePassEvents() {
+  if (passEventsNext == kNoRestingStays) return;
+  std::vector<TriggerEvent> rest;
+  for (std::size_t i = passEventsNext; i < passEvents.size(); ++i) {
+    const PassEvent& e = passEvents[i];
+    if (e.kind == TriggerKind::Exit) {
+      rest.push_back(passExits[e.index]);
+    } else if (!pairs[e.index].Ended()) {
+      rest.push_back(TriggerEvent{e.kind, pairs[e.index], pairEnds});
+    }
+  }
+  passEventsNext = kNoRestingStays;
+  passEvents.clear();
+  passExits.clear();
+  events.insert(events.begin() + static_cast<std::ptrdiff_t>(eventsHead), rest.begin(), rest.end());
+}
+
 void World::FindTriggerPairs() {
+  // A handler that steps the world while the last events go out: those still to come are queued
+  // as they would have been.
+  QueueRestingStays();
+  QueuePassEvents();
   // Only colliders that moved or changed since the last pass can start or end an overlap; the
   // pairs of the others carry over untouched, in their order. After a change of the layer matrix,
   // all of them.
@@ -596,11 +739,13 @@ void World::FindTriggerPairs() {
     fullTriggerPass = false;
     for (auto& c : colliders) MarkMoved(*c);
   }
+  RefreshBoxes();
   if (endedPairs != 0) {
-    std::erase_if(pairs, [](const TriggerPair& pair) { return pair.pa == nullptr; });
+    std::erase_if(pairs, [](const TriggerPair& pair) { return pair.Ended(); });
     endedPairs = 0;
     heardStaysEpoch = 0;
   }
+  graveyard.clear();  // nothing names them any more
   // Nobody on either node handles that kind: nothing to queue.
   auto heard = [](const TriggerPair& pair, std::uint8_t hook) {
     return ((pair.pa->node->TriggerHooksHandled() | pair.pb->node->TriggerHooksHandled()) & hook) != 0;
@@ -611,11 +756,18 @@ void World::FindTriggerPairs() {
     if (heardStaysEpoch != Node::TriggerHooksEpoch()) {
       heardStays.clear();
       for (std::size_t k = 0; k < pairs.size(); ++k) {
-        if (heard(pairs[k], Component::kTriggerStay)) heardStays.push_back(k);
+        if (heard(pairs[k], Component::kTriggerStay)) heardStays.push_back(HeardStay{k, pairs[k]});
       }
       heardStaysEpoch = Node::TriggerHooksEpoch();
     }
-    for (std::size_t k : heardStays) events.push_back(TriggerEvent{TriggerKind::Stay, pairs[k], pairEnds});
+    if (heardStays.empty()) return;
+    if (dispatching || eventsHead != events.size()) {
+      // Others wait before them: in the queue, behind those.
+      for (const HeardStay& h : heardStays) events.push_back(TriggerEvent{TriggerKind::Stay, h.pair, pairEnds});
+    } else {
+      restingStaysNext = 0;
+      restingStaysEnds = pairEnds;
+    }
     return;
   }
   std::vector<TriggerPair> found;
@@ -639,23 +791,37 @@ void World::FindTriggerPairs() {
   std::inplace_merge(found.begin(), found.begin() + carried, found.end());
 
   const std::size_t queuedBefore = events.size();
+  // Nothing waits to be sent (the usual case): this pass's events go by index.
+  const bool byIndex = !dispatching && eventsHead == events.size();
+  passEvents.clear();
+  passExits.clear();
+  auto queue = [&](TriggerKind kind, const TriggerPair& pair, std::size_t index) {
+    if (!byIndex) {
+      events.push_back(TriggerEvent{kind, pair});
+    } else if (kind == TriggerKind::Exit) {
+      passEvents.push_back(PassEvent{kind, passExits.size()});
+      passExits.push_back(TriggerEvent{kind, pair});
+    } else {
+      passEvents.push_back(PassEvent{kind, index});
+    }
+  };
   std::size_t i = 0;
   std::size_t j = 0;
   while (i < pairs.size() || j < found.size()) {
     if (j == found.size() || (i < pairs.size() && pairs[i] < found[j])) {
       const TriggerPair& ended = pairs[i];
-      if (heard(ended, Component::kTriggerExit)) events.push_back(TriggerEvent{TriggerKind::Exit, ended});
+      if (heard(ended, Component::kTriggerExit)) queue(TriggerKind::Exit, ended, 0);
       std::erase(ended.pa->partners, ended.pb);
       std::erase(ended.pb->partners, ended.pa);
       ++i;
     } else if (i == pairs.size() || found[j] < pairs[i]) {
       const TriggerPair& started = found[j];
-      if (heard(started, Component::kTriggerEnter)) events.push_back(TriggerEvent{TriggerKind::Enter, started});
+      if (heard(started, Component::kTriggerEnter)) queue(TriggerKind::Enter, started, j);
       started.pa->partners.push_back(started.pb);
       started.pb->partners.push_back(started.pa);
       ++j;
     } else {
-      if (heard(found[j], Component::kTriggerStay)) events.push_back(TriggerEvent{TriggerKind::Stay, found[j]});
+      if (heard(found[j], Component::kTriggerStay)) queue(TriggerKind::Stay, found[j], j);
       ++i;
       ++j;
     }
@@ -665,6 +831,10 @@ void World::FindTriggerPairs() {
   // The enters and stays of this pass name pairs of the new list.
   ++pairEnds;
   for (std::size_t k = queuedBefore; k < events.size(); ++k) events[k].pairEnds = pairEnds;
+  if (byIndex && !passEvents.empty()) {
+    passEventsNext = 0;
+    passEventsEnds = pairEnds;
+  }
 }
 
 }  // namespace physics_detail
@@ -711,6 +881,7 @@ void Physics2D::SyncTransforms() { world_->Sync(); }
 
 void Physics2D::MaybeSync() {
   if (autoSync_) world_->Sync(true);
+  world_->RefreshBoxes();
 }
 
 std::size_t Physics2D::BodyCount() const { return static_cast<std::size_t>(world_->world.GetBodyCount()); }
@@ -740,42 +911,117 @@ void Physics2D::SendTrigger(Component& component, int kind, Collider2D& other) {
 
 void Physics2D::DispatchTriggers() {
   physics_detail::World& w = *world_;
+  using physics_detail::TriggerKind;
+  using physics_detail::TriggerPair;
   // Handlers may disable or destroy colliders: their exits join the queue and run in this loop.
   if (w.dispatching) return;
   w.dispatching = true;
   std::vector<Handle<Component>> receivers;
-  auto deliver = [&](Node& node, physics_detail::TriggerKind kind, const Handle<Collider2D>& other) {
-    receivers.clear();
+  // While `live()` says the pair is still in the world, both colliders are there and `otherNow` is
+  // the other one; once a handler ended it (and for exits), the handle decides, as it may be gone.
+  auto deliver = [&](Node& node, TriggerKind kind, Collider2D* otherNow, const Handle<Collider2D>& other,
+                     const auto& live) {
     const auto hook = static_cast<std::uint8_t>(1u << static_cast<unsigned>(kind));
     // Most nodes of a room handle no trigger hook at all: one look at the node, not at each of
     // its components.
     if ((node.TriggerHooksHandled() & hook) == 0) return;
+    // Usually one component hears it: that one needs no handle, nothing runs before it.
+    Component* first = nullptr;
+    receivers.clear();
     for (const auto& c : node.Components()) {
-      if ((c->ignoredTriggerHooks_ & hook) == 0) receivers.emplace_back(c.get());
+      if ((c->ignoredTriggerHooks_ & hook) != 0) continue;
+      if (first == nullptr) {
+        first = c.get();
+      } else {
+        if (receivers.empty()) receivers.emplace_back(first);
+        receivers.emplace_back(c.get());
+      }
     }
-    for (const auto& h : receivers) {
-      Component* c = h.Get();
-      Collider2D* o = other.Get();
-      if (o == nullptr) return;
+    auto send = [&](Component* c) {
+      Collider2D* o = live() ? otherNow : other.Get();
+      if (o == nullptr) return false;
       // A node being deactivated refreshes its components one by one: the later ones still look
       // enabled when an earlier collider's exit goes out.
-      if (c == nullptr || c->IsMarkedForDestroy() || !c->IsActiveAndEnabled() || !node.ActiveInHierarchy()) continue;
-      SendTrigger(*c, static_cast<int>(kind), *o);
+      if (c != nullptr && !c->IsMarkedForDestroy() && c->IsActiveAndEnabled() && node.ActiveInHierarchy()) {
+        SendTrigger(*c, static_cast<int>(kind), *o);
+      }
+      return true;
+    };
+    if (receivers.empty()) {
+      if (first != nullptr) send(first);
+      return;
+    }
+    for (const auto& h : receivers) {
+      if (!send(h.Get())) return;
     }
   };
-  while (!w.events.empty()) {
-    const physics_detail::TriggerEvent ev = std::move(w.events.front());
-    w.events.pop_front();
-    if (ev.kind != physics_detail::TriggerKind::Exit && ev.pairEnds != w.pairEnds) {
+  // Both sides of a pair; `live()` as for deliver.
+  auto both = [&](TriggerKind kind, const TriggerPair& pair, const auto& live) {
+    if (live()) {
+      deliver(*pair.pa->node, kind, pair.pb->collider, pair.cb, live);
+    } else if (Collider2D* a = pair.ca.Get(); a != nullptr && pair.cb.Get() != nullptr) {
+      deliver(a->node(), kind, nullptr, pair.cb, live);
+    }
+    if (live()) {
+      deliver(*pair.pb->node, kind, pair.pa->collider, pair.ca, live);
+    } else if (Collider2D* b = pair.cb.Get(); b != nullptr && pair.ca.Get() != nullptr) {
+      deliver(b->node(), kind, nullptr, pair.ca, live);
+    }
+  };
+
+  // The stays of a room at rest, straight from the pairs: a handler that ends one nulls it there.
+  // QueueRestingStays takes over the rest if a handler steps the world.
+  while (w.restingStaysNext != physics_detail::World::kNoRestingStays) {
+    if (w.restingStaysNext >= w.heardStays.size()) {
+      w.restingStaysNext = physics_detail::World::kNoRestingStays;
+      break;
+    }
+    const physics_detail::World::HeardStay& heard = w.heardStays[w.restingStaysNext++];
+    const std::size_t k = heard.index;
+    // While no pair has left the world since the pass, every one is there as copied.
+    const std::uint64_t passBefore = w.triggerPass;
+    const bool untouched = w.pairEnds == w.restingStaysEnds;
+    if (!untouched && w.pairs[k].Ended()) continue;
+    const TriggerPair pair = heard.pair;  // a handler that steps the world changes the list
+    both(TriggerKind::Stay, pair,
+         [&] { return w.pairEnds == w.restingStaysEnds || (w.triggerPass == passBefore && !w.pairs[k].Ended()); });
+  }
+
+  // The events of a pass that moved something, by index in the same way.
+  while (w.passEventsNext != physics_detail::World::kNoRestingStays) {
+    if (w.passEventsNext >= w.passEvents.size()) {
+      w.passEventsNext = physics_detail::World::kNoRestingStays;
+      w.passEvents.clear();
+      w.passExits.clear();
+      break;
+    }
+    const physics_detail::World::PassEvent e = w.passEvents[w.passEventsNext++];
+    if (e.kind == TriggerKind::Exit) {
+      const TriggerPair pair = w.passExits[e.index].pair;
+      both(TriggerKind::Exit, pair, [] { return false; });
+      continue;
+    }
+    const std::size_t k = e.index;
+    const std::uint64_t passBefore = w.triggerPass;
+    if (w.pairEnds != w.passEventsEnds && w.pairs[k].Ended()) continue;
+    const TriggerPair pair = w.pairs[k];
+    both(e.kind, pair,
+         [&] { return w.pairEnds == w.passEventsEnds || (w.triggerPass == passBefore && !w.pairs[k].Ended()); });
+  }
+
+  while (w.eventsHead < w.events.size()) {
+    const physics_detail::TriggerEvent ev = w.events[w.eventsHead++];
+    const bool pairKept = ev.kind != TriggerKind::Exit && ev.pairEnds == w.pairEnds;
+    if (ev.kind != TriggerKind::Exit && !pairKept) {
       // Ended by a handler earlier in this loop: gone, or marked ended by a collider that left.
       const auto now = std::lower_bound(w.pairs.begin(), w.pairs.end(), ev.pair);
-      if (now == w.pairs.end() || ev.pair < *now || now->pa == nullptr) continue;
+      if (now == w.pairs.end() || ev.pair < *now || now->Ended()) continue;
     }
-    if (Collider2D* a = ev.pair.ca.Get(); a != nullptr && ev.pair.cb.Get() != nullptr)
-      deliver(a->node(), ev.kind, ev.pair.cb);
-    if (Collider2D* b = ev.pair.cb.Get(); b != nullptr && ev.pair.ca.Get() != nullptr)
-      deliver(b->node(), ev.kind, ev.pair.ca);
+    // The pair as queued is still in the world while no pair has left it since.
+    both(ev.kind, ev.pair, [&] { return pairKept && ev.pairEnds == w.pairEnds; });
   }
+  w.events.clear();
+  w.eventsHead = 0;
   w.dispatching = false;
 }
 
@@ -795,45 +1041,76 @@ class RayCollector final : public b2RayCastCallback {
   RayCollector(std::uint32_t mask, bool nearestOnly, float length, std::vector<RawHit>& out)
       : mask_(mask), nearestOnly_(nearestOnly), length_(length), out_(&out) {}
   float ReportFixture(b2Fixture* fixture, const b2Vec2& point, const b2Vec2& normal, float fraction) override {
-    ColliderProxy* p = ProxyOf(fixture);
+    return Report(ProxyOf(fixture), point, normal, fraction);
+  }
+  // The triggers' tree, the way b2World::RayCast hands its fixtures on.
+  float RayCastCallback(const b2RayCastInput& input, int32 id) {
+    const auto* t = static_cast<const physics_detail::TriggerShape*>(tree_->GetUserData(id));
+    if (!t->owner->body->body->IsEnabled()) return input.maxFraction;
+    b2RayCastOutput output;
+    if (!t->Shape().RayCast(&output, input, t->owner->body->body->GetTransform(), 0)) return input.maxFraction;
+    const float fraction = output.fraction;
+    return Report(t->owner, (1.0f - fraction) * input.p1 + fraction * input.p2, output.normal, fraction);
+  }
+  void SetTree(const b2DynamicTree& tree) { tree_ = &tree; }
+  // How far the ray still goes: the nearest hit clips it for the next tree.
+  float Reach() const { return nearestOnly_ ? nearest_ : 1.0f; }
+
+ private:
+  float Report(ColliderProxy* p, const b2Vec2& point, const b2Vec2& normal, float fraction) {
     if (p == nullptr || (LayerBit(p->node->Layer()) & mask_) == 0) return -1.0f;
     out_->push_back(RawHit{p, physics_detail::ToGlm(point), physics_detail::ToGlm(normal), fraction * length_});
     // The nearest hit clips the rest of the ray; for all hits the ray goes on.
+    nearest_ = std::min(nearest_, fraction);
     return nearestOnly_ ? fraction : 1.0f;
   }
 
- private:
   std::uint32_t mask_;
   bool nearestOnly_;
   float length_;
   std::vector<RawHit>* out_;
+  const b2DynamicTree* tree_ = nullptr;
+  float nearest_ = 1.0f;
 };
 
 class PointCollector final : public b2QueryCallback {
  public:
-  PointCollector(const b2Vec2& point, std::uint32_t mask, std::vector<ColliderProxy*>& out)
-      : point_(point), mask_(mask), out_(&out) {}
+  PointCollector(const b2Vec2& point, std::uint32_t mask, const b2DynamicTree& tree, std::vector<ColliderProxy*>& out)
+      : point_(point), mask_(mask), tree_(&tree), out_(&out) {}
   bool ReportFixture(b2Fixture* fixture) override {
-    ColliderProxy* p = ProxyOf(fixture);
-    if (p == nullptr || (LayerBit(p->node->Layer()) & mask_) == 0) return true;
-    if (std::find(out_->begin(), out_->end(), p) != out_->end()) return true;
-    if (fixture->TestPoint(point_)) out_->push_back(p);
+    Consider(ProxyOf(fixture), *fixture->GetShape(), fixture->GetBody()->GetTransform());
+    return true;
+  }
+  // The triggers' tree.
+  bool QueryCallback(int32 id) {
+    const auto* t = static_cast<const physics_detail::TriggerShape*>(tree_->GetUserData(id));
+    const b2Body* body = t->owner->body->body;
+    if (body->IsEnabled()) Consider(t->owner, t->Shape(), body->GetTransform());
     return true;
   }
 
  private:
+  void Consider(ColliderProxy* p, const b2Shape& shape, const b2Transform& xf) {
+    if (p == nullptr || (LayerBit(p->node->Layer()) & mask_) == 0) return;
+    if (std::find(out_->begin(), out_->end(), p) != out_->end()) return;
+    if (shape.TestPoint(xf, point_)) out_->push_back(p);
+  }
+
   b2Vec2 point_;
   std::uint32_t mask_;
+  const b2DynamicTree* tree_;
   std::vector<ColliderProxy*>* out_;
 };
 
-void CollectPoint(b2World& world, const glm::vec2& point, std::uint32_t mask, std::vector<ColliderProxy*>& out) {
-  PointCollector collector(physics_detail::ToB2(point), mask, out);
+void CollectPoint(physics_detail::World& w, const glm::vec2& point, std::uint32_t mask,
+                  std::vector<ColliderProxy*>& out) {
+  PointCollector collector(physics_detail::ToB2(point), mask, w.triggerTree, out);
   b2AABB box;
   const float pad = 1e-5f * std::max(1.0f, std::max(std::fabs(point.x), std::fabs(point.y)));
   box.lowerBound = b2Vec2(point.x - pad, point.y - pad);
   box.upperBound = b2Vec2(point.x + pad, point.y + pad);
-  world.QueryAABB(&collector, box);
+  w.world.QueryAABB(&collector, box);
+  w.triggerTree.Query(&collector, box);
 }
 
 bool HitBefore(const RawHit& x, const RawHit& y) {
@@ -841,8 +1118,8 @@ bool HitBefore(const RawHit& x, const RawHit& y) {
 }
 
 // Hits from a ray that starts inside shapes, then along it; the caller picks what it needs.
-bool CastRay(b2World& world, const glm::vec2& origin, const glm::vec2& direction, float distance, std::uint32_t mask,
-             bool nearestOnly, std::vector<RawHit>& hits, glm::vec2& unit, float& length) {
+bool CastRay(physics_detail::World& w, const glm::vec2& origin, const glm::vec2& direction, float distance,
+             std::uint32_t mask, bool nearestOnly, std::vector<RawHit>& hits, glm::vec2& unit, float& length) {
   const float dirLength = glm::length(direction);
   if (!(dirLength > 1e-12f) || !std::isfinite(dirLength) || !std::isfinite(origin.x) || !std::isfinite(origin.y)) {
     return false;
@@ -851,14 +1128,20 @@ bool CastRay(b2World& world, const glm::vec2& origin, const glm::vec2& direction
   length = distance > 0.0f ? std::min(distance, Physics2D::kMaxRayDistance) : 0.0f;  // NaN gives 0 too
 
   std::vector<ColliderProxy*> inside;
-  CollectPoint(world, origin, mask, inside);
+  CollectPoint(w, origin, mask, inside);
   for (ColliderProxy* p : inside) hits.push_back(RawHit{p, origin, -unit, 0.0f});
 
   const glm::vec2 end = origin + unit * length;
   // Box2D asserts on a ray of no length.
   if (end.x != origin.x || end.y != origin.y) {
     RayCollector collector(mask, nearestOnly, length, hits);
-    world.RayCast(&collector, physics_detail::ToB2(origin), physics_detail::ToB2(end));
+    w.world.RayCast(&collector, physics_detail::ToB2(origin), physics_detail::ToB2(end));
+    collector.SetTree(w.triggerTree);
+    b2RayCastInput input;
+    input.p1 = physics_detail::ToB2(origin);
+    input.p2 = physics_detail::ToB2(end);
+    input.maxFraction = collector.Reach();
+    w.triggerTree.RayCast(&collector, input);
   }
   return true;
 }
@@ -882,7 +1165,7 @@ std::optional<RaycastHit2D> Physics2D::Raycast(const glm::vec2& origin, const gl
   std::vector<RawHit> hits;
   glm::vec2 unit{0.0f};
   float length = 0.0f;
-  if (!CastRay(world_->world, origin, direction, distance, layerMask, true, hits, unit, length) || hits.empty()) {
+  if (!CastRay(*world_, origin, direction, distance, layerMask, true, hits, unit, length) || hits.empty()) {
     return std::nullopt;
   }
   return ToHit(*std::min_element(hits.begin(), hits.end(), HitBefore), length);
@@ -895,7 +1178,7 @@ std::vector<RaycastHit2D> Physics2D::RaycastAll(const glm::vec2& origin, const g
   glm::vec2 unit{0.0f};
   float length = 0.0f;
   std::vector<RaycastHit2D> out;
-  if (!CastRay(world_->world, origin, direction, distance, layerMask, false, hits, unit, length)) return out;
+  if (!CastRay(*world_, origin, direction, distance, layerMask, false, hits, unit, length)) return out;
   // One hit per collider (a split polygon reports each piece it crosses): its nearest.
   std::sort(hits.begin(), hits.end(), HitBefore);
   std::vector<const ColliderProxy*> seen;
@@ -915,7 +1198,7 @@ Collider2D* Physics2D::OverlapPoint(const glm::vec2& point, std::uint32_t layerM
 std::vector<Collider2D*> Physics2D::OverlapPointAll(const glm::vec2& point, std::uint32_t layerMask) {
   MaybeSync();
   std::vector<ColliderProxy*> found;
-  if (std::isfinite(point.x) && std::isfinite(point.y)) CollectPoint(world_->world, point, layerMask, found);
+  if (std::isfinite(point.x) && std::isfinite(point.y)) CollectPoint(*world_, point, layerMask, found);
   std::sort(found.begin(), found.end(), [](const ColliderProxy* a, const ColliderProxy* b) { return a->id < b->id; });
   std::vector<Collider2D*> out;
   out.reserve(found.size());

@@ -1,11 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <functional>
 #include <map>
 #include <string>
 #include <vector>
 
 #include "engine/core/Log.h"
+#include "engine/physics/CircleCollider2D.h"
 #include "tests/engine/physics/PhysicsTestSupport.h"
 
 namespace {
@@ -21,6 +23,7 @@ class TriggerProbe : public engine::Component {
  public:
   explicit TriggerProbe(Lines& log) : log_(&log) {}
   std::function<void(Collider2D&)> onEnter;
+  std::function<void(Collider2D&)> onStay;
   std::map<std::string, int> stays;
 
  protected:
@@ -28,7 +31,10 @@ class TriggerProbe : public engine::Component {
     log_->push_back(node().Name() + " enter " + other.node().Name());
     if (onEnter) onEnter(other);
   }
-  void OnTriggerStay2D(Collider2D& other) override { ++stays[other.node().Name()]; }
+  void OnTriggerStay2D(Collider2D& other) override {
+    ++stays[other.node().Name()];
+    if (onStay) onStay(other);
+  }
   void OnTriggerExit2D(Collider2D& other) override { log_->push_back(node().Name() + " exit " + other.node().Name()); }
 
  private:
@@ -461,6 +467,297 @@ TEST_F(TriggerTest, ARowOfNewBoxesEntersItsNeighboursOnceHoweverManyAreNew) {
     for (Node* n : row) engine::Destroy(n);
     f.engine.FlushDestroyed();
     physics.SetLayerCollision(0, 9, true);
+  }
+}
+
+struct BookkeepingCase {
+  const char* name;
+  Kind a;  // A is a trigger, at x
+  Kind b;
+  bool bTrigger;
+  float bAt;                                                // B's x from A's; 0.5 overlaps
+  std::function<void(TriggerTest&, Node* a, Node* b)> act;  // after two steps
+  int steps;                                                // after the act
+  Lines expected;                                           // what the act and the steps send
+  bool aFound;      // whether the queries at A's node find A, right after the act and after the steps
+  int bStays = -1;  // stays of B that A heard in the steps, when checked
+  std::uint32_t mask = engine::kAllLayers;  // of the queries
+};
+
+// A trigger's overlaps and the queries that see it follow every way its shapes or its body can
+// change: moved by code or by the world, asleep, switched to solid and back, its body gone or
+// unsimulated, its layer changed, and gone in the same pass as a move.
+TEST_F(TriggerTest, OverlapsAndQueriesFollowEveryChangeOfATrigger) {
+  auto collider = [](Node* n) { return n->GetComponent<engine::BoxCollider2D>(); };
+  const std::vector<BookkeepingCase> cases = {
+      {"a trigger without a body moved onto the other by code",
+       Kind::Static,
+       Kind::Kinematic,
+       false,
+       5.0f,
+       [](TriggerTest&, Node* a, Node*) { a->SetPosition(a->Position() + glm::vec3(4.5f, 0.0f, 0.0f)); },
+       1,
+       {"A enter B", "B enter A"},
+       true},
+      {"a kinematic trigger moved off the other by code",
+       Kind::Kinematic,
+       Kind::Static,
+       false,
+       0.5f,
+       [](TriggerTest&, Node* a, Node*) { a->SetPosition(a->Position() + glm::vec3(-3.0f, 0.0f, 0.0f)); },
+       1,
+       {"A exit B", "B exit A"},
+       true},
+      {"a dynamic trigger pushed through the other by the world",
+       Kind::Dynamic,
+       Kind::Static,
+       false,
+       3.0f,
+       [](TriggerTest&, Node* a, Node*) {
+         a->GetComponent<engine::Rigidbody2D>()->SetVelocity({10.0f, 0.0f});
+       },
+       60,
+       {"A enter B", "B enter A", "A exit B", "B exit A"},
+       true},
+      {"a dynamic trigger at rest falls asleep over the other",
+       Kind::Dynamic,
+       Kind::Static,
+       false,
+       0.5f,
+       [](TriggerTest&, Node*, Node*) {},
+       60,
+       {},
+       true,
+       60},
+      {"a dynamic box at rest falls asleep in the trigger",
+       Kind::Static,
+       Kind::Dynamic,
+       false,
+       0.5f,
+       [](TriggerTest&, Node*, Node*) {},
+       60,
+       {},
+       true,
+       60},
+      {"the trigger turned solid over a solid",
+       Kind::Kinematic,
+       Kind::Kinematic,
+       false,
+       0.5f,
+       [collider](TriggerTest&, Node* a, Node*) { collider(a)->SetTrigger(false); },
+       1,
+       {"A exit B", "B exit A"},
+       true},
+      {"the other turned trigger over the trigger",
+       Kind::Kinematic,
+       Kind::Kinematic,
+       false,
+       0.5f,
+       [collider](TriggerTest&, Node*, Node* b) { collider(b)->SetTrigger(true); },
+       3,
+       {},
+       true,
+       3},
+      {"the trigger's body stops being simulated",
+       Kind::Kinematic,
+       Kind::Static,
+       false,
+       0.5f,
+       [](TriggerTest&, Node* a, Node*) { a->GetComponent<engine::Rigidbody2D>()->SetSimulated(false); },
+       1,
+       {"A exit B", "B exit A"},
+       false},
+      {"the trigger's body is destroyed",
+       Kind::Kinematic,
+       Kind::Static,
+       false,
+       0.5f,
+       [](TriggerTest& t, Node* a, Node*) {
+         engine::Destroy(a->GetComponent<engine::Rigidbody2D>());
+         t.f.engine.FlushDestroyed();
+       },
+       2,
+       {},
+       true,
+       2},
+      {"the trigger moved to a layer the other's does not meet",
+       Kind::Kinematic,
+       Kind::Kinematic,
+       true,
+       0.5f,
+       [](TriggerTest& t, Node* a, Node*) {
+         t.physics.SetLayerCollision(0, 9, false);
+         a->SetLayer(9);
+       },
+       1,
+       {"A exit B", "B exit A"},
+       false,
+       -1,
+       engine::LayerBit(0)},
+      {"the other moved away and the trigger disabled before the step",
+       Kind::Kinematic,
+       Kind::Kinematic,
+       false,
+       0.5f,
+       [collider](TriggerTest&, Node* a, Node* b) {
+         b->SetPosition(b->Position() + glm::vec3(5.0f, 0.0f, 0.0f));
+         collider(a)->SetEnabled(false);
+       },
+       2,
+       {"A exit B", "B exit A"},
+       false},
+      {"the trigger moved and destroyed before the step",
+       Kind::Kinematic,
+       Kind::Static,
+       false,
+       3.0f,
+       [collider](TriggerTest& t, Node* a, Node*) {
+         a->SetPosition(a->Position() + glm::vec3(3.0f, 0.0f, 0.0f));
+         engine::Destroy(collider(a));
+         t.f.engine.FlushDestroyed();
+       },
+       2,
+       {},
+       false},
+  };
+  float x = 0.0f;
+  for (const BookkeepingCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    x += 100.0f;
+    Node* a = Thing("A", c.a, {x, 0.0f, 0.0f}, true);
+    Node* b = Thing("B", c.b, {x + c.bAt, 0.0f, 0.0f}, c.bTrigger);
+    Step(2);
+    log.clear();
+    Probe(a).stays.clear();
+    auto found = [&] {
+      const glm::vec2 at(a->Position());
+      const std::vector<Collider2D*> under = physics.OverlapPointAll(at, c.mask);
+      const bool pointFinds = std::find(under.begin(), under.end(), collider(a)) != under.end();
+      bool rayFinds = false;
+      for (const engine::RaycastHit2D& hit :
+           physics.RaycastAll(at + glm::vec2(0.0f, 3.0f), {0.0f, -1.0f}, 10.0f, c.mask))
+        rayFinds = rayFinds || hit.collider == collider(a);
+      EXPECT_EQ(pointFinds, rayFinds) << "the point and the ray see the same";
+      return pointFinds;
+    };
+
+    c.act(*this, a, b);
+    EXPECT_EQ(found(), c.aFound) << "right after the change";
+    Step(c.steps);
+    EXPECT_EQ(log, c.expected);
+    EXPECT_EQ(found(), c.aFound) << "after the steps";
+    if (c.bStays >= 0) {
+      EXPECT_EQ(Probe(a).stays["B"], c.bStays);
+    }
+    physics.SetLayerCollision(0, 9, true);
+    log.clear();
+  }
+}
+
+struct RestingStayCase {
+  const char* name;
+  std::function<void(TriggerTest&, Node* b, Node* c)> onFirstStay;  // A's first stay of B in the resting step
+  Lines expected;                                                   // stays and the rest, in order
+};
+
+// A room at rest sends its stays straight from its pairs: what a handler does to them on the way
+// shows in the rest of them as it would in a queue.
+TEST_F(TriggerTest, AStayHandlerThatEndsAPairOrStepsTheWorldWhileARoomRests) {
+  const std::vector<RestingStayCase> cases = {
+      {"it ends a later pair",
+       [](TriggerTest&, Node*, Node* c) { c->GetComponent<engine::BoxCollider2D>()->SetEnabled(false); },
+       {"A stay B", "B stay A", "A exit C", "C exit A"}},
+      {"it steps the world",
+       [](TriggerTest& t, Node*, Node*) { t.Step(); },
+       {"A stay B", "B stay A", "A stay C", "C stay A", "A stay B", "B stay A", "A stay C", "C stay A"}},
+      {"it ends a later pair and steps the world",
+       [](TriggerTest& t, Node*, Node* c) {
+         c->GetComponent<engine::BoxCollider2D>()->SetEnabled(false);
+         t.Step();
+       },
+       {"A stay B", "B stay A", "A exit C", "C exit A", "A stay B", "B stay A"}},
+      {"it ends its own pair and steps the world",
+       [](TriggerTest& t, Node* b, Node*) {
+         b->GetComponent<engine::BoxCollider2D>()->SetEnabled(false);
+         t.Step();
+       },
+       {"A stay B", "B stay A", "A stay C", "C stay A", "A exit B", "B exit A", "A stay C", "C stay A"}},
+  };
+  float x = 0.0f;
+  for (const RestingStayCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    x += 100.0f;
+    Node* a = Thing("A", Kind::Kinematic, {x, 0.0f, 0.0f}, true);
+    Node* b = Thing("B", Kind::Kinematic, {x + 0.5f, 0.0f, 0.0f}, false);
+    Node* third = Thing("C", Kind::Kinematic, {x - 0.5f, 0.0f, 0.0f}, false);
+    Step(3);
+    log.clear();
+    for (Node* n : {a, b, third}) {
+      Probe(n).onStay = [this, n](Collider2D& other) { log.push_back(n->Name() + " stay " + other.node().Name()); };
+    }
+    bool done = false;
+    auto stayed = Probe(a).onStay;
+    Probe(a).onStay = [&, stayed](Collider2D& other) {
+      stayed(other);
+      if (done || other.GetNode() != b) return;
+      done = true;
+      c.onFirstStay(*this, b, third);
+    };
+    Step();
+    EXPECT_EQ(log, c.expected);
+    for (Node* n : {a, b, third}) engine::Destroy(n);
+    f.engine.FlushDestroyed();
+    log.clear();
+  }
+}
+
+struct OutlineCase {
+  const char* name;
+  std::function<void(TriggerTest&, Node* b)> shape;  // B's collider (and its node's turn or scale)
+  glm::vec2 near;                                    // boxes meet, outlines do not
+  glm::vec2 touching;
+};
+
+// Upright boxes are told apart by their bounds alone; anything else by its outline, however close
+// the bounds come. A 1x1 trigger box at the origin meets each B.
+TEST_F(TriggerTest, OnlyUprightBoxesAreJudgedByTheirBounds) {
+  const std::vector<OutlineCase> cases = {
+      {"a box turned 45 degrees",
+       [](TriggerTest& t, Node* b) {
+         b->SetEulerAngles({0.0f, 0.0f, 45.0f});
+         t.Box(b, {1.0f, 1.0f});
+       },
+       {0.9f, 0.9f},
+       {0.8f, 0.8f}},
+      {"a circle",
+       [](TriggerTest&, Node* b) { b->AddComponent<engine::CircleCollider2D>()->SetRadius(0.5f); },
+       {0.9f, 0.9f},
+       {0.8f, 0.8f}},
+      {"a box mirrored by its scale",
+       [](TriggerTest& t, Node* b) {
+         b->SetLocalScale({-1.0f, 1.0f, 1.0f});
+         t.Box(b, {1.0f, 1.0f});
+       },
+       {1.001f, 0.0f},
+       {1.0f, 0.0f}},
+  };
+  Thing("A", Kind::Static, {0.0f, 0.0f, 0.0f}, true);
+  for (const OutlineCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    log.clear();
+    Node* b = NewNode("B", {5.0f, 0.0f, 0.0f});
+    Body(b, RigidbodyType2D::Kinematic);
+    c.shape(*this, b);
+    b->AddComponent<TriggerProbe>(log);
+    Step();
+    b->SetPosition({c.near.x, c.near.y, 0.0f});
+    Step();
+    EXPECT_EQ(log, Lines{}) << "near, not touching";
+    b->SetPosition({c.touching.x, c.touching.y, 0.0f});
+    Step();
+    EXPECT_EQ(log, (Lines{"A enter B", "B enter A"}));
+    engine::Destroy(b);
+    f.engine.FlushDestroyed();
   }
 }
 
