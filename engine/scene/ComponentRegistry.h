@@ -310,6 +310,24 @@ struct FieldInfo {
   std::function<void(const Component&, JsonWriter&)> write;
 };
 
+namespace field_detail {
+// The reader and writer of one member, made once per class that declares it: every type derived
+// from that class shares them instead of compiling its own copy.
+template <class Owner, class V>
+FieldInfo MakeField(V Owner::*member) {
+  FieldInfo info;
+  info.kind = FieldCodec<V>::kKind;
+  info.read = [member](Component& c, const JsonValue& v, FieldContext& ctx) {
+    return FieldCodec<V>::Read(v, static_cast<Owner&>(c).*member, ctx);
+  };
+  info.write = [member](const Component& c, JsonWriter& w) {
+    FieldCodec<V>::Write(w, static_cast<const Owner&>(c).*member);
+  };
+  return info;
+}
+void AddField(std::vector<FieldInfo>& fields, std::string name, FieldInfo info);
+}  // namespace field_detail
+
 // The field table of one component type, filled by its Describe function. A derived type calls
 // its base's Describe first, so the base's fields come first.
 template <class T>
@@ -320,23 +338,20 @@ class FieldTable {
   template <class Owner, class V>
     requires std::is_base_of_v<Owner, T>
   FieldTable& Field(std::string name, V Owner::*member) {
-    FieldInfo info;
-    info.name = std::move(name);
-    info.kind = FieldCodec<V>::kKind;
-    info.read = [member](Component& c, const JsonValue& v, FieldContext& ctx) {
-      return FieldCodec<V>::Read(v, static_cast<T&>(c).*member, ctx);
-    };
-    info.write = [member](const Component& c, JsonWriter& w) {
-      FieldCodec<V>::Write(w, static_cast<const T&>(c).*member);
-    };
-    // A later entry with the same name (a derived type re-describing) replaces the earlier one.
-    for (auto& existing : *fields_) {
-      if (existing.name == info.name) {
-        existing = std::move(info);
-        return *this;
-      }
+    if constexpr (std::is_base_of_v<Component, Owner>) {
+      field_detail::AddField(*fields_, std::move(name), field_detail::MakeField<Owner, V>(member));
+    } else {
+      // A member of a plain base (not a component): reached through the registered type.
+      FieldInfo info;
+      info.kind = FieldCodec<V>::kKind;
+      info.read = [member](Component& c, const JsonValue& v, FieldContext& ctx) {
+        return FieldCodec<V>::Read(v, static_cast<T&>(c).*member, ctx);
+      };
+      info.write = [member](const Component& c, JsonWriter& w) {
+        FieldCodec<V>::Write(w, static_cast<const T&>(c).*member);
+      };
+      field_detail::AddField(*fields_, std::move(name), std::move(info));
     }
-    fields_->push_back(std::move(info));
     return *this;
   }
 
