@@ -1,20 +1,22 @@
-# Precompiled headers for the test programs: nearly every test file starts with GoogleTest, the
-# standard library and the engine's scene and JSON headers, which cost more to read than many
-# tests cost to compile. Two headers are built once per build and shared: one for the engine's
-# programs, one (adding the room core) for the game's. PLUMVALE_PCH=OFF builds without them, to
-# check that every file still includes what it uses.
-# Only where nothing is optimised (the sanitizer build): g++ 12 takes the standard library's code
-# inlined from a precompiled header for ours, and the optimiser's bounds checks then fail the
-# build on std::string copies that are fine (they pass when the same headers are read as text).
+# Precompiled headers for the sanitizer build: nearly every file starts with the standard
+# library and the engine's scene and JSON headers (the game's with the room core, the tests'
+# with GoogleTest), which cost more to read than many files cost to compile. Each set is built
+# once and shared by the libraries or test programs above it. PLUMVALE_PCH=OFF builds without.
+# Only where nothing is optimised: g++ 12 takes the standard library's code inlined from a
+# precompiled header for ours, and the optimiser's bounds checks then fail the build on
+# std::string copies that are fine (they pass when the same headers are read as text). The
+# optimised build reads every header as text, so it still checks that each file includes what
+# it uses and keeps warnings in our headers errors.
+include_guard(GLOBAL)
+
 if(CMAKE_BUILD_TYPE STREQUAL "Debug")
   set(pch_default ON)
 else()
   set(pch_default OFF)
 endif()
-option(PLUMVALE_PCH "Precompile the headers the test programs share" ${pch_default})
+option(PLUMVALE_PCH "Precompile the headers most files share (sanitizer build)" ${pch_default})
 
 set(PLUMVALE_PCH_ENGINE_HEADERS
-  <gtest/gtest.h>
   <algorithm> <cmath> <cstdint> <filesystem> <fstream> <functional> <map> <memory> <optional>
   <set> <sstream> <string> <string_view> <vector>
   <glm/glm.hpp>
@@ -23,18 +25,33 @@ set(PLUMVALE_PCH_ENGINE_HEADERS
 set(PLUMVALE_PCH_GAME_HEADERS
   ${PLUMVALE_PCH_ENGINE_HEADERS}
   <game/world/GameManager.h> <game/world/ObjectBase.h> <game/interaction/DragAndDrop2D.h>)
+set(PLUMVALE_PCH_ENGINE_TEST_HEADERS <gtest/gtest.h> ${PLUMVALE_PCH_ENGINE_HEADERS})
+set(PLUMVALE_PCH_GAME_TEST_HEADERS <gtest/gtest.h> ${PLUMVALE_PCH_GAME_HEADERS})
 
-# Makes `target` the owner of one shared header set (ENGINE or GAME).
+# Makes `target` the owner of one shared header set (ENGINE, GAME, ENGINE_TEST or GAME_TEST).
 function(plumvale_precompile_owner target set)
   if(PLUMVALE_PCH)
     target_precompile_headers(${target} PRIVATE ${PLUMVALE_PCH_${set}_HEADERS})
   endif()
 endfunction()
 
-# Lets `target` use the headers `owner` precompiled. The compile options must be the same, which
-# plumvale_warnings gives every test program.
-function(plumvale_precompile_use target owner)
+# Lets each target use the headers `owner` precompiled. The compile options must be the same,
+# which plumvale_warnings gives them; a header that does not fit fails the build (-Winvalid-pch).
+function(plumvale_precompile_use owner)
   if(PLUMVALE_PCH)
-    target_precompile_headers(${target} REUSE_FROM ${owner})
+    foreach(target IN LISTS ARGN)
+      target_precompile_headers(${target} REUSE_FROM ${owner})
+    endforeach()
   endif()
+endfunction()
+
+# The engine's modules and the game's layers; the core, the store and the SDL platform
+# libraries, below or beside the scene, read their few headers as text.
+function(plumvale_precompile_libraries)
+  plumvale_precompile_owner(plumvale_engine ENGINE)
+  plumvale_precompile_use(plumvale_engine plumvale_input plumvale_audio plumvale_physics plumvale_tween
+    plumvale_render plumvale_skeleton plumvale_ui plumvale_engine_components)
+  plumvale_precompile_owner(plumvale_game_core GAME)
+  plumvale_precompile_use(plumvale_game_core plumvale_game_services plumvale_game_characters
+    plumvale_game_objects plumvale_game_creator plumvale_game_scenes plumvale_game)
 endfunction()
