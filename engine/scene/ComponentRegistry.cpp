@@ -53,6 +53,18 @@ void WriteRefPath(JsonWriter& w, const Node* node) {
   w.String(node->Path());
 }
 
+void AddField(std::vector<FieldInfo>& fields, std::string name, FieldInfo info) {
+  info.name = std::move(name);
+  // A later entry with the same name (a derived type re-describing) replaces the earlier one.
+  for (auto& existing : fields) {
+    if (existing.name == info.name) {
+      existing = std::move(info);
+      return;
+    }
+  }
+  fields.push_back(std::move(info));
+}
+
 }  // namespace field_detail
 
 Status ReadFloats(const JsonValue& v, float* out, int minCount, int maxCount, FieldContext& ctx) {

@@ -311,13 +311,11 @@ struct FieldInfo {
 };
 
 namespace field_detail {
-// Reads and writes a member through the class that declares it, so a base's fields (ObjectBase has
-// dozens) are compiled once per translation unit instead of once per derived type that describes
-// them: registering a type stays cheap to build.
+// The reader and writer of one member, made once per class that declares it: every type derived
+// from that class shares them instead of compiling its own copy.
 template <class Owner, class V>
-FieldInfo MemberField(std::string name, V Owner::*member) {
+FieldInfo MakeField(V Owner::*member) {
   FieldInfo info;
-  info.name = std::move(name);
   info.kind = FieldCodec<V>::kKind;
   info.read = [member](Component& c, const JsonValue& v, FieldContext& ctx) {
     return FieldCodec<V>::Read(v, static_cast<Owner&>(c).*member, ctx);
@@ -327,6 +325,7 @@ FieldInfo MemberField(std::string name, V Owner::*member) {
   };
   return info;
 }
+void AddField(std::vector<FieldInfo>& fields, std::string name, FieldInfo info);
 }  // namespace field_detail
 
 // The field table of one component type, filled by its Describe function. A derived type calls
@@ -339,12 +338,11 @@ class FieldTable {
   template <class Owner, class V>
     requires std::is_base_of_v<Owner, T>
   FieldTable& Field(std::string name, V Owner::*member) {
-    FieldInfo info;
-    if constexpr (requires(Component& c) { static_cast<Owner&>(c); }) {
-      info = field_detail::MemberField(std::move(name), member);
+    if constexpr (std::is_base_of_v<Component, Owner>) {
+      field_detail::AddField(*fields_, std::move(name), field_detail::MakeField<Owner, V>(member));
     } else {
-      // A member of a mixin that is not itself a component: reached through T.
-      info.name = std::move(name);
+      // A member of a plain base (not a component): reached through the registered type.
+      FieldInfo info;
       info.kind = FieldCodec<V>::kKind;
       info.read = [member](Component& c, const JsonValue& v, FieldContext& ctx) {
         return FieldCodec<V>::Read(v, static_cast<T&>(c).*member, ctx);
@@ -352,15 +350,8 @@ class FieldTable {
       info.write = [member](const Component& c, JsonWriter& w) {
         FieldCodec<V>::Write(w, static_cast<const T&>(c).*member);
       };
+      field_detail::AddField(*fields_, std::move(name), std::move(info));
     }
-    // A later entry with the same name (a derived type re-describing) replaces the earlier one.
-    for (auto& existing : *fields_) {
-      if (existing.name == info.name) {
-        existing = std::move(info);
-        return *this;
-      }
-    }
-    fields_->push_back(std::move(info));
     return *this;
   }
 

@@ -58,6 +58,19 @@ struct FancyHolder : Holder {
   }
 };
 
+// A plain (non-component) base first, so that the component part sits at an offset: fields of
+// both bases must land in the right place when read and be found there when written.
+struct Note {
+  std::string note;
+};
+struct NotedHolder : Note, FancyHolder {
+  template <class Self>
+  static void Describe(engine::FieldTable<Self>& t) {
+    FancyHolder::Describe(t);
+    t.Field("note", &Note::note);
+  }
+};
+
 class TemplateTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -65,6 +78,7 @@ class TemplateTest : public ::testing::Test {
     auto& reg = f->engine.Scenes().Registry();
     reg.Register<Holder>("Holder");
     reg.Register<FancyHolder>("FancyHolder");
+    reg.Register<NotedHolder>("NotedHolder");
   }
   engine::Result<Node*> Make(const std::string& key) {
     return f->engine.Scenes().InstantiateNow(key, *f->scene);
@@ -307,6 +321,39 @@ TEST_F(TemplateTest, AnUnchangedSceneFileIsMergedOnceAndAChangedOneAgain) {
   const engine::JsonValue* nodes = engine::JsonMember(*(*changed)->doc, "nodes");
   ASSERT_NE(nodes, nullptr);
   EXPECT_STREQ((*nodes)[0]["name"].GetString(), "Mug");
+}
+
+TEST_F(TemplateTest, FieldsOfEveryBaseAreReadAndWrittenInTheirOwnPlace) {
+  dir.Write("templates/Noted.json", R"({"root": {"name": "N", "components": [{"type": "NotedHolder", "fields": {
+      "weight": 2.5, "label": "jar", "shine": 0.5, "note": "hello"}}]}})");
+  auto made = Make("Noted");
+  ASSERT_TRUE(made.ok()) << made.error();
+  auto* noted = (*made)->GetComponent<NotedHolder>();
+  ASSERT_NE(noted, nullptr);
+  EXPECT_FLOAT_EQ(noted->weight, 2.5f);
+  EXPECT_EQ(noted->label, "jar");
+  EXPECT_FLOAT_EQ(noted->shine, 0.5f);
+  EXPECT_EQ(noted->note, "hello");
+
+  const auto* type = f->engine.Scenes().Registry().Find("NotedHolder");
+  ASSERT_NE(type, nullptr);
+  const struct {
+    const char* field;
+    const char* written;
+  } cases[] = {{"weight", "2.5"}, {"label", "\"jar\""}, {"shine", "0.5"}, {"note", "\"hello\""}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    const auto* info = type->FindField(c.field);
+    ASSERT_NE(info, nullptr);
+    engine::JsonWriter w;
+    info->write(*noted, w);
+    EXPECT_EQ(w.View(), c.written);
+  }
+  // The same fields of the base type alone share their readers and still work there.
+  dir.Write("templates/Cup.json", kCup);
+  auto plain = Make("Cup");
+  ASSERT_TRUE(plain.ok()) << plain.error();
+  EXPECT_FLOAT_EQ((*plain)->GetComponent<Holder>()->weight, 0.5f);
 }
 
 }  // namespace
