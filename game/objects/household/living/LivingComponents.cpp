@@ -4,6 +4,7 @@
 #include "game/objects/household/living/LivingDrawers.h"
 #include "game/objects/household/living/LivingSwitches.h"
 #include "game/objects/household/living/Octopus.h"
+#include "game/objects/household/living/Television.h"
 
 void RegisterLivingComponents(engine::ComponentRegistry& registry) {
   registry.Register<Octopus>("Octopus");
@@ -12,4 +13,5 @@ void RegisterLivingComponents(engine::ComponentRegistry& registry) {
   registry.Register<Lamp>("Lamp");
   registry.Register<Speaker>("Speaker");
   registry.Register<LivingDrawers>("LivingDrawers");
+  registry.Register<Television>("Television");
 }
