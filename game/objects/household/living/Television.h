@@ -29,7 +29,7 @@ class Television : public SwitchObject {
   engine::Node* objLight = nullptr;
   engine::AssetRef audioOn;
   engine::AssetRef audioOff;
-  std::vector<engine::AssetRef> videoNormal;  // the programme's frames
+  std::vector<engine::AssetRef> videoNormal;             // the programme's frames
   engine::FrameSequencePlayer* videoPlayerTV = nullptr;  // optional
 
   void OnState(bool initState) override;
