@@ -7,10 +7,13 @@
 #include <string>
 #include <vector>
 
+#include "engine/core/Json.h"
 #include "engine/render/FrameSequencePlayer.h"
 #include "engine/render/SpriteRenderer.h"
 #include "game/objects/household/living/Television.h"
 #include "tests/game/objects/ObjectsFixture.h"
+#include "tests/game/world/ShippedHouse.h"
+#include "tests/support/TestSupport.h"
 
 namespace objectstest {
 namespace {
@@ -116,6 +119,37 @@ TEST_F(TelevisionTest, SwitchedOnAgainTheProgrammeStartsOver) {
   EXPECT_EQ(Player().CurrentFrame(), 1) << "off, the picture does not run on behind the dark screen";
   Tap(kTvTap, 0.05);
   ExpectLooks(true, true);
+}
+
+// The study as it ships: a finger on the wall television switches it, and the study opens on it as
+// it was left, through its record in the study's seed.
+TEST(ShippedStudyTelevision, AFingerSwitchesItAndTheStudyKeepsItsState) {
+  constexpr const char* kStudyTv = "d8334a91-e9d1-4e3d-801f-116baf80f7e5";
+  const std::string open =
+      R"({"do": "load", "scene": "GameRoom2"}, {"do": "until", "log": "Load All:", "seconds": 36000},
+      {"do": "frames", "count": 5})";
+  const std::string dump = R"(, {"do": "dump", "what": "objects"}, {"do": "dump", "what": "room"})";
+  testsupport::TempDir data;
+  const auto savedOn = [&](const housetest::Lines& lines) {
+    const engine::JsonValue& records = housetest::LastRoom(lines);
+    EXPECT_TRUE(records.HasMember(kStudyTv));
+    return records.HasMember(kStudyTv) && records[kStudyTv]["isOn"].GetBool();
+  };
+  const housetest::Lines first = housetest::Run(data.Path(), open + dump);
+  EXPECT_FALSE(savedOn(first)) << "the study first opens with the television off";
+  std::vector<housetest::LiveObject> objects;
+  for (const auto& line : first) {
+    if (line->HasMember("objects")) objects = housetest::ObjectsOf(*line);
+  }
+  const housetest::LiveObject* tv = housetest::ByGuid(objects, kStudyTv);
+  ASSERT_NE(tv, nullptr);
+  // A tap on the middle of the screen, then long enough for the room to save.
+  const std::string tap = R"(, {"do": "tap", "at": [)" + std::to_string(tv->x) + ", " + std::to_string(tv->y) +
+                          R"(]}, {"do": "wait", "seconds": 2.5})";
+  EXPECT_TRUE(savedOn(housetest::Run(data.Path(), open + tap + dump)));
+  EXPECT_TRUE(savedOn(housetest::Run(data.Path(), open + dump))) << "on again after the game was closed";
+  EXPECT_FALSE(savedOn(housetest::Run(data.Path(), open + tap + dump)));
+  EXPECT_FALSE(savedOn(housetest::Run(data.Path(), open + dump))) << "and off again";
 }
 
 }  // namespace
