@@ -7,9 +7,9 @@
 #include "engine/scene/Node.h"
 #include "game/objects/families/SwitchObject.h"
 
-// A plain television: on, its standby light (objOn, when it has one), the picture and the glow in
-// front of it show and its one programme plays from the start; off they all go dark. It makes its
-// switching sound also when the room opens, so a room opened with it on is heard coming on.
+// A plain television: on, its standby light (objOn, when it has one), the picture and the glow
+// around it show and its one programme plays from the start; off they all go dark. It makes its
+// switching sound also when the room opens: a room opens on it heard coming on, or going off.
 class Television : public SwitchObject {
  public:
   template <class Self>
