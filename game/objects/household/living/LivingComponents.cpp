@@ -6,6 +6,7 @@
 #include "game/objects/household/living/LivingSwitches.h"
 #include "game/objects/household/living/Octopus.h"
 #include "game/objects/household/living/Phonograph.h"
+#include "game/objects/household/living/Television.h"
 #include "game/objects/household/living/WoodStove.h"
 
 void RegisterLivingComponents(engine::ComponentRegistry& registry) {
@@ -20,4 +21,5 @@ void RegisterLivingComponents(engine::ComponentRegistry& registry) {
   registry.Register<Lamp>("Lamp");
   registry.Register<Speaker>("Speaker");
   registry.Register<LivingDrawers>("LivingDrawers");
+  registry.Register<Television>("Television");
 }
