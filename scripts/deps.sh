@@ -5,7 +5,7 @@ set -euo pipefail
 
 packages=(
   g++ cmake ninja-build pkg-config
-  libsdl2-dev libsdl2-image-dev libsdl2-mixer-dev libsdl2-ttf-dev
+  libsdl2-dev libsdl2-mixer-dev libsdl2-ttf-dev
   libbox2d-dev libtweeny-dev libglm-dev rapidjson-dev libsimdjson-dev
   libsodium-dev libsqlite3-dev
   libstb-dev librsvg2-dev libcairo2-dev

@@ -1,7 +1,6 @@
 #include "engine/platform/sdl/SdlRenderer.h"
 
 #include <SDL.h>
-#include <SDL_image.h>
 
 #include <cmath>
 #include <cstring>
@@ -9,6 +8,7 @@
 
 #include "engine/core/Format.h"
 #include "engine/core/Log.h"
+#include "engine/render/Image.h"
 
 namespace engine {
 namespace {
@@ -213,15 +213,6 @@ Image SdlRenderer::ReadBack() {
   return image;
 }
 
-Status SdlRenderer::WritePng(const std::filesystem::path& path) {
-  Image image = ReadPixels();
-  SDL_Surface* surface = SDL_CreateRGBSurfaceWithFormatFrom(image.rgba.data(), image.width, image.height, 32,
-                                                            image.width * 4, SDL_PIXELFORMAT_RGBA32);
-  if (surface == nullptr) return Error{Concat("RENDER: cannot write '", path.string(), "': ", SDL_GetError())};
-  const int result = IMG_SavePNG(surface, path.string().c_str());
-  SDL_FreeSurface(surface);
-  if (result != 0) return Error{Concat("RENDER: cannot write '", path.string(), "': ", SDL_GetError())};
-  return {};
-}
+Status SdlRenderer::WritePng(const std::filesystem::path& path) { return engine::WritePng(ReadPixels(), path); }
 
 }  // namespace engine

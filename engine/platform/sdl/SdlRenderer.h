@@ -47,7 +47,7 @@ class SdlRenderer final : public RenderBackend {
   /// Linear filtering of scaled sprites; nearest (the default) matches the software backend.
   void SetLinearFiltering(bool linear) { linear_ = linear; }
 
-  /// ReadPixels written as a PNG through SDL_image.
+  /// ReadPixels written as a PNG by our own encoder (no image library to load at start-up).
   Status WritePng(const std::filesystem::path& path);
 
   SDL_Renderer* Native() const { return renderer_; }
