@@ -92,6 +92,8 @@ void Engine::Frame() {
     ++steps;
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {
+      // A component that said it has no FixedUpdate has run one, so it has started already.
+      if ((liveHooks_[i] & Component::kFrameFixedUpdate) == 0) continue;
       Component* c = live_[i];
       if (c == nullptr || c->IsMarkedForDestroy()) continue;
       EnsureStarted(*c);
@@ -104,6 +106,7 @@ void Engine::Frame() {
   {
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {
+      if ((liveHooks_[i] & Component::kFrameUpdate) == 0) continue;
       Component* c = live_[i];
       if (c == nullptr || c->IsMarkedForDestroy()) continue;
       EnsureStarted(*c);
@@ -113,6 +116,7 @@ void Engine::Frame() {
   {
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {
+      if ((liveHooks_[i] & Component::kFrameRoutines) == 0) continue;
       Component* c = live_[i];
       if (c == nullptr || c->IsMarkedForDestroy() || !c->routines_ || c->routines_->Empty()) continue;
       c->routines_->Tick();
@@ -122,6 +126,7 @@ void Engine::Frame() {
   {
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {
+      if ((liveHooks_[i] & Component::kFrameLateUpdate) == 0) continue;
       Component* c = live_[i];
       if (c == nullptr || c->IsMarkedForDestroy() || !c->started_) continue;
       c->LateUpdate();
@@ -173,25 +178,34 @@ void Engine::EnsureStarted(Component& c) {
 void Engine::RegisterLive(Component& c) {
   c.liveIndex_ = live_.size();
   live_.push_back(&c);
+  liveHooks_.push_back(c.FrameHooksWanted());
 }
 
 void Engine::UnregisterLive(Component& c) {
   if (c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) {
     live_[c.liveIndex_] = nullptr;
+    liveHooks_[c.liveIndex_] = 0;
     liveHasHoles_ = true;
   }
   c.liveIndex_ = kNotLive;
 }
 
+void Engine::RefreshLiveHooks(Component& c) {
+  if (c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) liveHooks_[c.liveIndex_] = c.FrameHooksWanted();
+}
+
 void Engine::CompactLive() {
   if (!liveHasHoles_) return;
   std::size_t out = 0;
-  for (Component* c : live_) {
+  for (std::size_t i = 0; i < live_.size(); ++i) {
+    Component* c = live_[i];
     if (c == nullptr) continue;
     c->liveIndex_ = out;
+    liveHooks_[out] = liveHooks_[i];
     live_[out++] = c;
   }
   live_.resize(out);
+  liveHooks_.resize(out);
   liveHasHoles_ = false;
 }
 
