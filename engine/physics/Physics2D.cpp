@@ -20,6 +20,19 @@ constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 constexpr float kPi = 3.14159265358979f;
 
+// Walks over every collider or pair of a crowded room wait mostly for memory: proxies and nodes lie
+// all over the heap. The walks ask for the proxy two steps of this many entries ahead and for its
+// node one step ahead, while they work on the current one.
+constexpr std::size_t kPrefetchAhead = 8;
+
+inline void PrefetchForRead(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
+}
+
 bool Finite(const b2Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 // Float noise from writing a body back to its node must not rebuild the shapes every step.
@@ -543,6 +556,8 @@ void World::Sync(bool forQuery) {
     MarkBodyMoved(*b);
   }
   for (std::size_t i = 0; i < colliders.size(); ++i) {
+    if (i + 2 * kPrefetchAhead < colliders.size()) PrefetchForRead(colliders[i + 2 * kPrefetchAhead].get());
+    if (i + kPrefetchAhead < colliders.size()) PrefetchForRead(colliders[i + kPrefetchAhead]->node);
     ColliderProxy& p = *colliders[i];
     // Most colliders rest: one look at the node and out.
     if (p.node->TransformVersion() == p.syncedVersion && p.resolvedEpoch == epoch && !p.shapeDirty &&
@@ -975,6 +990,18 @@ void Physics2D::DispatchTriggers() {
     if (w.restingStaysNext >= w.heardStays.size()) {
       w.restingStaysNext = physics_detail::World::kNoRestingStays;
       break;
+    }
+    // The proxies of the pairs ahead are still readable: none is freed before the next trigger pass,
+    // and a pass in a handler ends this loop.
+    if (w.restingStaysNext + 2 * physics_detail::kPrefetchAhead < w.heardStays.size()) {
+      const TriggerPair& ahead = w.heardStays[w.restingStaysNext + 2 * physics_detail::kPrefetchAhead].pair;
+      physics_detail::PrefetchForRead(ahead.pa);
+      physics_detail::PrefetchForRead(ahead.pb);
+    }
+    if (w.restingStaysNext + physics_detail::kPrefetchAhead < w.heardStays.size()) {
+      const TriggerPair& ahead = w.heardStays[w.restingStaysNext + physics_detail::kPrefetchAhead].pair;
+      physics_detail::PrefetchForRead(ahead.pa->node);
+      physics_detail::PrefetchForRead(ahead.pb->node);
     }
     const physics_detail::World::HeardStay& heard = w.heardStays[w.restingStaysNext++];
     const std::size_t k = heard.index;

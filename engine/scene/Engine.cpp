@@ -13,6 +13,17 @@ namespace engine {
 namespace {
 Engine* gCurrent = nullptr;
 constexpr std::size_t kNotLive = static_cast<std::size_t>(-1);
+// Components lie all over the heap: each walk asks for the one this many entries ahead while it
+// calls the current one.
+constexpr std::size_t kPrefetchAhead = 8;
+
+inline void PrefetchForRead(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
+}
 }  // namespace
 
 double SteadyClock::Now() {
@@ -92,6 +103,9 @@ void Engine::Frame() {
     ++steps;
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {
+      if (i + kPrefetchAhead < count && (liveHooks_[i + kPrefetchAhead] & Component::kFrameFixedUpdate) != 0) {
+        PrefetchForRead(live_[i + kPrefetchAhead]);
+      }
       // A component that said it has no FixedUpdate has run one, so it has started already.
       if ((liveHooks_[i] & Component::kFrameFixedUpdate) == 0) continue;
       Component* c = live_[i];
@@ -106,6 +120,9 @@ void Engine::Frame() {
   {
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {
+      if (i + kPrefetchAhead < count && (liveHooks_[i + kPrefetchAhead] & Component::kFrameUpdate) != 0) {
+        PrefetchForRead(live_[i + kPrefetchAhead]);
+      }
       if ((liveHooks_[i] & Component::kFrameUpdate) == 0) continue;
       Component* c = live_[i];
       if (c == nullptr || c->IsMarkedForDestroy()) continue;
@@ -116,6 +133,9 @@ void Engine::Frame() {
   {
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {
+      if (i + kPrefetchAhead < count && (liveHooks_[i + kPrefetchAhead] & Component::kFrameRoutines) != 0) {
+        PrefetchForRead(live_[i + kPrefetchAhead]);
+      }
       if ((liveHooks_[i] & Component::kFrameRoutines) == 0) continue;
       Component* c = live_[i];
       if (c == nullptr || c->IsMarkedForDestroy() || !c->routines_ || c->routines_->Empty()) continue;
@@ -126,6 +146,9 @@ void Engine::Frame() {
   {
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {
+      if (i + kPrefetchAhead < count && (liveHooks_[i + kPrefetchAhead] & Component::kFrameLateUpdate) != 0) {
+        PrefetchForRead(live_[i + kPrefetchAhead]);
+      }
       if ((liveHooks_[i] & Component::kFrameLateUpdate) == 0) continue;
       Component* c = live_[i];
       if (c == nullptr || c->IsMarkedForDestroy() || !c->started_) continue;
