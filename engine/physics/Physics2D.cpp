@@ -771,7 +771,11 @@ void World::FindTriggerPairs() {
     if (heardStaysEpoch != Node::TriggerHooksEpoch()) {
       heardStays.clear();
       for (std::size_t k = 0; k < pairs.size(); ++k) {
-        if (heard(pairs[k], Component::kTriggerStay)) heardStays.push_back(HeardStay{k, pairs[k]});
+        const TriggerPair& pair = pairs[k];
+        const auto sides =
+            static_cast<std::uint8_t>(((pair.pa->node->TriggerHooksHandled() & Component::kTriggerStay) != 0 ? 1 : 0) |
+                                      ((pair.pb->node->TriggerHooksHandled() & Component::kTriggerStay) != 0 ? 2 : 0));
+        if (sides != 0) heardStays.push_back(HeardStay{k, pair, sides});
       }
       heardStaysEpoch = Node::TriggerHooksEpoch();
     }
@@ -970,17 +974,28 @@ void Physics2D::DispatchTriggers() {
       if (!send(h.Get())) return;
     }
   };
-  // Both sides of a pair; `live()` as for deliver.
-  auto both = [&](TriggerKind kind, const TriggerPair& pair, const auto& live) {
-    if (live()) {
-      deliver(*pair.pa->node, kind, pair.pb->collider, pair.cb, live);
-    } else if (Collider2D* a = pair.ca.Get(); a != nullptr && pair.cb.Get() != nullptr) {
-      deliver(a->node(), kind, nullptr, pair.cb, live);
+  // Both sides of a pair; `live()` as for deliver. From the resting list, `sides` (1: pa's node,
+  // 2: pb's) says which nodes handled stays at `sidesEpoch`: while no node's hooks changed since,
+  // the other one needs no look. Asked for each side in turn, as the first side's handler may
+  // change the second.
+  auto both = [&](TriggerKind kind, const TriggerPair& pair, const auto& live, std::uint8_t sides = 3,
+                  std::uint64_t sidesEpoch = 0) {
+    auto wanted = [&](std::uint8_t side) {
+      return (sides & side) != 0 || sidesEpoch == 0 || Node::TriggerHooksEpoch() != sidesEpoch;
+    };
+    if (wanted(1)) {
+      if (live()) {
+        deliver(*pair.pa->node, kind, pair.pb->collider, pair.cb, live);
+      } else if (Collider2D* a = pair.ca.Get(); a != nullptr && pair.cb.Get() != nullptr) {
+        deliver(a->node(), kind, nullptr, pair.cb, live);
+      }
     }
-    if (live()) {
-      deliver(*pair.pb->node, kind, pair.pa->collider, pair.ca, live);
-    } else if (Collider2D* b = pair.cb.Get(); b != nullptr && pair.ca.Get() != nullptr) {
-      deliver(b->node(), kind, nullptr, pair.ca, live);
+    if (wanted(2)) {
+      if (live()) {
+        deliver(*pair.pb->node, kind, pair.pa->collider, pair.ca, live);
+      } else if (Collider2D* b = pair.cb.Get(); b != nullptr && pair.ca.Get() != nullptr) {
+        deliver(b->node(), kind, nullptr, pair.ca, live);
+      }
     }
   };
 
@@ -999,9 +1014,9 @@ void Physics2D::DispatchTriggers() {
       physics_detail::PrefetchForRead(ahead.pb);
     }
     if (w.restingStaysNext + physics_detail::kPrefetchAhead < w.heardStays.size()) {
-      const TriggerPair& ahead = w.heardStays[w.restingStaysNext + physics_detail::kPrefetchAhead].pair;
-      physics_detail::PrefetchForRead(ahead.pa->node);
-      physics_detail::PrefetchForRead(ahead.pb->node);
+      const physics_detail::World::HeardStay& ahead = w.heardStays[w.restingStaysNext + physics_detail::kPrefetchAhead];
+      if ((ahead.sides & 1) != 0) physics_detail::PrefetchForRead(ahead.pair.pa->node);
+      if ((ahead.sides & 2) != 0) physics_detail::PrefetchForRead(ahead.pair.pb->node);
     }
     const physics_detail::World::HeardStay& heard = w.heardStays[w.restingStaysNext++];
     const std::size_t k = heard.index;
@@ -1010,8 +1025,11 @@ void Physics2D::DispatchTriggers() {
     const bool untouched = w.pairEnds == w.restingStaysEnds;
     if (!untouched && w.pairs[k].Ended()) continue;
     const TriggerPair pair = heard.pair;  // a handler that steps the world changes the list
-    both(TriggerKind::Stay, pair,
-         [&] { return w.pairEnds == w.restingStaysEnds || (w.triggerPass == passBefore && !w.pairs[k].Ended()); });
+    const std::uint8_t sides = heard.sides;
+    both(
+        TriggerKind::Stay, pair,
+        [&] { return w.pairEnds == w.restingStaysEnds || (w.triggerPass == passBefore && !w.pairs[k].Ended()); }, sides,
+        w.heardStaysEpoch);
   }
 
   // The events of a pass that moved something, by index in the same way.
