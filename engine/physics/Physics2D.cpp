@@ -20,6 +20,19 @@ constexpr int kVelocityIterations = 8;
 constexpr int kPositionIterations = 3;
 constexpr float kPi = 3.14159265358979f;
 
+// Walks over every collider or pair of a crowded room wait mostly for memory: proxies and nodes lie
+// all over the heap. The walks ask for the proxy two steps of this many entries ahead and for its
+// node one step ahead, while they work on the current one.
+constexpr std::size_t kPrefetchAhead = 8;
+
+inline void PrefetchForRead(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
+}
+
 bool Finite(const b2Vec2& v) { return std::isfinite(v.x) && std::isfinite(v.y); }
 
 // Float noise from writing a body back to its node must not rebuild the shapes every step.
@@ -543,6 +556,8 @@ void World::Sync(bool forQuery) {
     MarkBodyMoved(*b);
   }
   for (std::size_t i = 0; i < colliders.size(); ++i) {
+    if (i + 2 * kPrefetchAhead < colliders.size()) PrefetchForRead(colliders[i + 2 * kPrefetchAhead].get());
+    if (i + kPrefetchAhead < colliders.size()) PrefetchForRead(colliders[i + kPrefetchAhead]->node);
     ColliderProxy& p = *colliders[i];
     // Most colliders rest: one look at the node and out.
     if (p.node->TransformVersion() == p.syncedVersion && p.resolvedEpoch == epoch && !p.shapeDirty &&
@@ -756,7 +771,11 @@ void World::FindTriggerPairs() {
     if (heardStaysEpoch != Node::TriggerHooksEpoch()) {
       heardStays.clear();
       for (std::size_t k = 0; k < pairs.size(); ++k) {
-        if (heard(pairs[k], Component::kTriggerStay)) heardStays.push_back(HeardStay{k, pairs[k]});
+        const TriggerPair& pair = pairs[k];
+        const auto sides =
+            static_cast<std::uint8_t>(((pair.pa->node->TriggerHooksHandled() & Component::kTriggerStay) != 0 ? 1 : 0) |
+                                      ((pair.pb->node->TriggerHooksHandled() & Component::kTriggerStay) != 0 ? 2 : 0));
+        if (sides != 0) heardStays.push_back(HeardStay{k, pair, sides});
       }
       heardStaysEpoch = Node::TriggerHooksEpoch();
     }
@@ -955,17 +974,28 @@ void Physics2D::DispatchTriggers() {
       if (!send(h.Get())) return;
     }
   };
-  // Both sides of a pair; `live()` as for deliver.
-  auto both = [&](TriggerKind kind, const TriggerPair& pair, const auto& live) {
-    if (live()) {
-      deliver(*pair.pa->node, kind, pair.pb->collider, pair.cb, live);
-    } else if (Collider2D* a = pair.ca.Get(); a != nullptr && pair.cb.Get() != nullptr) {
-      deliver(a->node(), kind, nullptr, pair.cb, live);
+  // Both sides of a pair; `live()` as for deliver. From the resting list, `sides` (1: pa's node,
+  // 2: pb's) says which nodes handled stays at `sidesEpoch`: while no node's hooks changed since,
+  // the other one needs no look. Asked for each side in turn, as the first side's handler may
+  // change the second.
+  auto both = [&](TriggerKind kind, const TriggerPair& pair, const auto& live, std::uint8_t sides = 3,
+                  std::uint64_t sidesEpoch = 0) {
+    auto wanted = [&](std::uint8_t side) {
+      return (sides & side) != 0 || sidesEpoch == 0 || Node::TriggerHooksEpoch() != sidesEpoch;
+    };
+    if (wanted(1)) {
+      if (live()) {
+        deliver(*pair.pa->node, kind, pair.pb->collider, pair.cb, live);
+      } else if (Collider2D* a = pair.ca.Get(); a != nullptr && pair.cb.Get() != nullptr) {
+        deliver(a->node(), kind, nullptr, pair.cb, live);
+      }
     }
-    if (live()) {
-      deliver(*pair.pb->node, kind, pair.pa->collider, pair.ca, live);
-    } else if (Collider2D* b = pair.cb.Get(); b != nullptr && pair.ca.Get() != nullptr) {
-      deliver(b->node(), kind, nullptr, pair.ca, live);
+    if (wanted(2)) {
+      if (live()) {
+        deliver(*pair.pb->node, kind, pair.pa->collider, pair.ca, live);
+      } else if (Collider2D* b = pair.cb.Get(); b != nullptr && pair.ca.Get() != nullptr) {
+        deliver(b->node(), kind, nullptr, pair.ca, live);
+      }
     }
   };
 
@@ -976,6 +1006,18 @@ void Physics2D::DispatchTriggers() {
       w.restingStaysNext = physics_detail::World::kNoRestingStays;
       break;
     }
+    // The proxies of the pairs ahead are still readable: none is freed before the next trigger pass,
+    // and a pass in a handler ends this loop.
+    if (w.restingStaysNext + 2 * physics_detail::kPrefetchAhead < w.heardStays.size()) {
+      const TriggerPair& ahead = w.heardStays[w.restingStaysNext + 2 * physics_detail::kPrefetchAhead].pair;
+      physics_detail::PrefetchForRead(ahead.pa);
+      physics_detail::PrefetchForRead(ahead.pb);
+    }
+    if (w.restingStaysNext + physics_detail::kPrefetchAhead < w.heardStays.size()) {
+      const physics_detail::World::HeardStay& ahead = w.heardStays[w.restingStaysNext + physics_detail::kPrefetchAhead];
+      if ((ahead.sides & 1) != 0) physics_detail::PrefetchForRead(ahead.pair.pa->node);
+      if ((ahead.sides & 2) != 0) physics_detail::PrefetchForRead(ahead.pair.pb->node);
+    }
     const physics_detail::World::HeardStay& heard = w.heardStays[w.restingStaysNext++];
     const std::size_t k = heard.index;
     // While no pair has left the world since the pass, every one is there as copied.
@@ -983,8 +1025,11 @@ void Physics2D::DispatchTriggers() {
     const bool untouched = w.pairEnds == w.restingStaysEnds;
     if (!untouched && w.pairs[k].Ended()) continue;
     const TriggerPair pair = heard.pair;  // a handler that steps the world changes the list
-    both(TriggerKind::Stay, pair,
-         [&] { return w.pairEnds == w.restingStaysEnds || (w.triggerPass == passBefore && !w.pairs[k].Ended()); });
+    const std::uint8_t sides = heard.sides;
+    both(
+        TriggerKind::Stay, pair,
+        [&] { return w.pairEnds == w.restingStaysEnds || (w.triggerPass == passBefore && !w.pairs[k].Ended()); }, sides,
+        w.heardStaysEpoch);
   }
 
   // The events of a pass that moved something, by index in the same way.

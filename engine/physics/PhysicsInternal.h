@@ -208,6 +208,8 @@ struct World {
   struct HeardStay {
     std::size_t index = 0;  // in `pairs`
     TriggerPair pair;
+    // Which nodes handle stays (1: pair.pa's, 2: pair.pb's), as they did at heardStaysEpoch.
+    std::uint8_t sides = 0;
   };
   std::vector<HeardStay> heardStays;
   std::uint64_t heardStaysEpoch = 0;  // 0: to be worked out again

@@ -16,8 +16,28 @@ void Component::IgnoreTriggerHook(TriggerHook hook) {
   if (node_ != nullptr) node_->MarkTriggerHooksStale();
 }
 
+void Component::IgnoreFrameHook(FrameHook hook) {
+  if ((ignoredFrameHooks_ & hook) != 0) return;
+  ignoredFrameHooks_ |= hook;
+  RefreshLiveHooks();
+}
+
+void Component::RefreshLiveHooks() {
+  if (liveIndex_ == static_cast<std::size_t>(-1) || node_ == nullptr || node_->GetScene() == nullptr) return;
+  node_->GetScene()->GetEngine().RefreshLiveHooks(*this);
+}
+
+std::uint8_t Component::FrameHooksWanted() const {
+  const auto ticks =
+      static_cast<std::uint8_t>(~ignoredFrameHooks_ & (kFrameFixedUpdate | kFrameUpdate | kFrameLateUpdate));
+  return static_cast<std::uint8_t>(ticks | (routines_ ? kFrameRoutines : 0));
+}
+
 RoutineSet& Component::Routines() {
-  if (!routines_) routines_ = std::make_unique<RoutineSet>(*this);
+  if (!routines_) {
+    routines_ = std::make_unique<RoutineSet>(*this);
+    RefreshLiveHooks();
+  }
   return *routines_;
 }
 

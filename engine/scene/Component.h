@@ -41,6 +41,10 @@ class Component : public Object {
 
   RoutineSet& Routines();
 
+  // The per-frame hooks as bits, for the engine's walks of the live components (routines: the
+  // component has a routine set to resume).
+  enum FrameHook : std::uint8_t { kFrameFixedUpdate = 1, kFrameUpdate = 2, kFrameLateUpdate = 4, kFrameRoutines = 8 };
+
   // The trigger hooks as bits, for the physics module's bookkeeping of who listens.
   enum TriggerHook : std::uint8_t { kTriggerEnter = 1, kTriggerStay = 2, kTriggerExit = 4 };
 
@@ -48,9 +52,11 @@ class Component : public Object {
   virtual void Awake() {}
   virtual void OnEnable() {}
   virtual void Start() {}
-  virtual void FixedUpdate() {}
-  virtual void Update() {}
-  virtual void LateUpdate() {}
+  // A crowded room has thousands of components and few of them tick: the defaults tell the engine
+  // once, and from then on it walks past this component for that hook.
+  virtual void FixedUpdate() { IgnoreFrameHook(kFrameFixedUpdate); }
+  virtual void Update() { IgnoreFrameHook(kFrameUpdate); }
+  virtual void LateUpdate() { IgnoreFrameHook(kFrameLateUpdate); }
   virtual void OnDisable() {}
   virtual void OnDestroy() {}
 
@@ -66,6 +72,8 @@ class Component : public Object {
   // For an override that only forwards to an empty hook of its own: call this from that empty
   // default, as the defaults above do. Never from an override that does something.
   void IgnoreTriggerHook(TriggerHook hook);
+  // The same for FixedUpdate, Update and LateUpdate.
+  void IgnoreFrameHook(FrameHook hook);
 
  private:
   friend class Node;
@@ -77,6 +85,9 @@ class Component : public Object {
   void RefreshState();
   void RunStart();
   void RunDestroy();
+  // The FrameHook bits the engine's walks still have to visit this component for.
+  std::uint8_t FrameHooksWanted() const;
+  void RefreshLiveHooks();  // tells the engine when FrameHooksWanted changed while live
 
   Node* node_ = nullptr;
   bool enabled_ = true;
@@ -85,6 +96,7 @@ class Component : public Object {
   bool started_ = false;
   bool destroyed_ = false;
   std::uint8_t ignoredTriggerHooks_ = 0;  // TriggerHook bits this component said it does not handle
+  std::uint8_t ignoredFrameHooks_ = 0;    // FrameHook bits this component said it does not handle
   std::size_t liveIndex_ = static_cast<std::size_t>(-1);
   std::unique_ptr<RoutineSet> routines_;
 };

@@ -13,6 +13,17 @@ namespace engine {
 namespace {
 Engine* gCurrent = nullptr;
 constexpr std::size_t kNotLive = static_cast<std::size_t>(-1);
+// Components lie all over the heap: each walk asks for the one this many entries ahead while it
+// calls the current one.
+constexpr std::size_t kPrefetchAhead = 8;
+
+inline void PrefetchForRead(const void* p) {
+#if defined(__GNUC__) || defined(__clang__)
+  __builtin_prefetch(p);
+#else
+  (void)p;
+#endif
+}
 }  // namespace
 
 double SteadyClock::Now() {
@@ -92,6 +103,11 @@ void Engine::Frame() {
     ++steps;
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {
+      if (i + kPrefetchAhead < count && (liveHooks_[i + kPrefetchAhead] & Component::kFrameFixedUpdate) != 0) {
+        PrefetchForRead(live_[i + kPrefetchAhead]);
+      }
+      // A component that said it has no FixedUpdate has run one, so it has started already.
+      if ((liveHooks_[i] & Component::kFrameFixedUpdate) == 0) continue;
       Component* c = live_[i];
       if (c == nullptr || c->IsMarkedForDestroy()) continue;
       EnsureStarted(*c);
@@ -104,6 +120,10 @@ void Engine::Frame() {
   {
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {
+      if (i + kPrefetchAhead < count && (liveHooks_[i + kPrefetchAhead] & Component::kFrameUpdate) != 0) {
+        PrefetchForRead(live_[i + kPrefetchAhead]);
+      }
+      if ((liveHooks_[i] & Component::kFrameUpdate) == 0) continue;
       Component* c = live_[i];
       if (c == nullptr || c->IsMarkedForDestroy()) continue;
       EnsureStarted(*c);
@@ -113,6 +133,10 @@ void Engine::Frame() {
   {
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {
+      if (i + kPrefetchAhead < count && (liveHooks_[i + kPrefetchAhead] & Component::kFrameRoutines) != 0) {
+        PrefetchForRead(live_[i + kPrefetchAhead]);
+      }
+      if ((liveHooks_[i] & Component::kFrameRoutines) == 0) continue;
       Component* c = live_[i];
       if (c == nullptr || c->IsMarkedForDestroy() || !c->routines_ || c->routines_->Empty()) continue;
       c->routines_->Tick();
@@ -122,6 +146,10 @@ void Engine::Frame() {
   {
     const std::size_t count = live_.size();
     for (std::size_t i = 0; i < count; ++i) {
+      if (i + kPrefetchAhead < count && (liveHooks_[i + kPrefetchAhead] & Component::kFrameLateUpdate) != 0) {
+        PrefetchForRead(live_[i + kPrefetchAhead]);
+      }
+      if ((liveHooks_[i] & Component::kFrameLateUpdate) == 0) continue;
       Component* c = live_[i];
       if (c == nullptr || c->IsMarkedForDestroy() || !c->started_) continue;
       c->LateUpdate();
@@ -173,25 +201,34 @@ void Engine::EnsureStarted(Component& c) {
 void Engine::RegisterLive(Component& c) {
   c.liveIndex_ = live_.size();
   live_.push_back(&c);
+  liveHooks_.push_back(c.FrameHooksWanted());
 }
 
 void Engine::UnregisterLive(Component& c) {
   if (c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) {
     live_[c.liveIndex_] = nullptr;
+    liveHooks_[c.liveIndex_] = 0;
     liveHasHoles_ = true;
   }
   c.liveIndex_ = kNotLive;
 }
 
+void Engine::RefreshLiveHooks(Component& c) {
+  if (c.liveIndex_ < live_.size() && live_[c.liveIndex_] == &c) liveHooks_[c.liveIndex_] = c.FrameHooksWanted();
+}
+
 void Engine::CompactLive() {
   if (!liveHasHoles_) return;
   std::size_t out = 0;
-  for (Component* c : live_) {
+  for (std::size_t i = 0; i < live_.size(); ++i) {
+    Component* c = live_[i];
     if (c == nullptr) continue;
     c->liveIndex_ = out;
+    liveHooks_[out] = liveHooks_[i];
     live_[out++] = c;
   }
   live_.resize(out);
+  liveHooks_.resize(out);
   liveHasHoles_ = false;
 }
 

@@ -135,6 +135,7 @@ class Engine {
 
   void RegisterLive(Component& c);
   void UnregisterLive(Component& c);
+  void RefreshLiveHooks(Component& c);
   void EnsureStarted(Component& c);
   void RunHooks(FramePhase phase);
   void AdvanceTime();
@@ -154,6 +155,9 @@ class Engine {
   Scene* persistent_ = nullptr;
 
   std::vector<Component*> live_;  // enabled components in the order they were enabled
+  // Beside each entry of live_: the Component::FrameHook bits it is still visited for (0 for a hole).
+  // The walks read these bytes and touch only the components that tick.
+  std::vector<std::uint8_t> liveHooks_;
   bool liveHasHoles_ = false;
 
   std::vector<Handle<Node>> destroyNodes_;

@@ -711,6 +711,27 @@ TEST_F(TriggerTest, AStayHandlerThatEndsAPairOrStepsTheWorldWhileARoomRests) {
   }
 }
 
+// At rest, stays go only to the nodes that handled them when the room settled, until any node's
+// hooks change: a stay handler added to the other node of a pair hears that pair's stay at once.
+TEST_F(TriggerTest, AStayHandlerAddedWhileARoomRestsHearsTheStayOfThatStep) {
+  Node* a = Thing("A", Kind::Kinematic, {0.0f, 0.0f, 0.0f}, true);
+  Node* d = NewNode("D", {0.5f, 0.0f, 0.0f});
+  Body(d, RigidbodyType2D::Kinematic);
+  Box(d, {1.0f, 1.0f});
+  Step(3);
+  ASSERT_EQ(d->TriggerHooksHandled() & Component::kTriggerStay, 0) << "D has nobody for stays yet";
+  TriggerProbe* late = nullptr;
+  Probe(a).onStay = [&](Collider2D&) {
+    if (late == nullptr) late = d->AddComponent<TriggerProbe>(log);
+  };
+  Step();
+  ASSERT_NE(late, nullptr);
+  EXPECT_EQ(late->stays["A"], 1);
+  Step();
+  EXPECT_EQ(late->stays["A"], 2);
+  EXPECT_EQ(Probe(a).stays["D"], 4) << "the first step enters";
+}
+
 struct OutlineCase {
   const char* name;
   std::function<void(TriggerTest&, Node* b)> shape;  // B's collider (and its node's turn or scale)

@@ -237,6 +237,97 @@ TEST(Lifecycle, OnDestroyMayDestroyOthersInTheSameFlush) {
   EXPECT_EQ(scene.RootCount(), 0u);
 }
 
+// Overrides only the per-frame hooks it is told to: the engine walks past the ones it lacks, and
+// that must not change who starts when, nor the order of the hooks that do run.
+template <bool kFixed, bool kUpdate, bool kLate>
+class Partial : public Component {
+ public:
+  Partial(std::vector<std::string>* trace, std::string name) : trace_(trace), name_(std::move(name)) {}
+  std::function<void(Partial&)> onUpdate;
+
+ protected:
+  void Start() override { Log("Start"); }
+  void FixedUpdate() override {
+    if constexpr (kFixed) {
+      Log("FixedUpdate");
+    } else {
+      Component::FixedUpdate();
+    }
+  }
+  void Update() override {
+    if constexpr (kUpdate) {
+      Log("Update");
+      if (onUpdate) onUpdate(*this);
+    } else {
+      Component::Update();
+    }
+  }
+  void LateUpdate() override {
+    if constexpr (kLate) {
+      Log("LateUpdate");
+    } else {
+      Component::LateUpdate();
+    }
+  }
+
+ private:
+  void Log(const char* hook) { trace_->push_back(name_ + ":" + hook); }
+  std::vector<std::string>* trace_;
+  std::string name_;
+};
+
+engine::Routine TwoFrames(std::vector<std::string>* trace) {
+  trace->push_back("routine:begin");
+  co_await engine::NextFrame();
+  trace->push_back("routine:next");
+  co_await engine::NextFrame();
+  trace->push_back("routine:end");
+}
+
+TEST(Lifecycle, ComponentsWithoutSomeHooksKeepTheFrameOrder) {
+  std::vector<std::string> trace;  // outlives the engine, whose teardown still reports hooks
+  engine::Engine eng(OneStepPerFrame());
+  engine::Scene& scene = eng.CreateScene("Main");
+  scene.CreateNode("L")->AddComponent<Partial<false, false, true>>(&trace, "late");
+  auto* none = scene.CreateNode("N")->AddComponent<Partial<false, false, false>>(&trace, "none");
+  auto* fixed = scene.CreateNode("F")->AddComponent<Partial<true, false, false>>(&trace, "fixed");
+  auto* update = scene.CreateNode("U")->AddComponent<Partial<false, true, false>>(&trace, "update");
+  scene.CreateNode("F2")->AddComponent<Partial<true, false, false>>(&trace, "fixed2");
+  int frame = 0;
+  update->onUpdate = [&](auto&) {
+    if (frame == 2) {
+      // Routines on a component that has no hook of its own, and a re-enable that moves one to the end.
+      none->Routines().Start(TwoFrames(&trace));
+      fixed->SetEnabled(false);
+      fixed->SetEnabled(true);
+    }
+    if (frame == 3) {
+      // Enabled in the middle of the frame: not ticked before the next one.
+      none->SetEnabled(false);
+      none->SetEnabled(true);
+      none->Routines().Start(TwoFrames(&trace));
+      scene.CreateNode("A")->AddComponent<Partial<true, true, true>>(&trace, "added");
+    }
+  };
+  for (frame = 1; frame <= 4; ++frame) {
+    trace.push_back("frame");
+    eng.Frame();
+  }
+
+  const std::vector<std::string> expected = {
+      "frame", "late:Start", "none:Start", "fixed:Start", "fixed:FixedUpdate", "update:Start", "fixed2:Start",
+      "fixed2:FixedUpdate", "update:Update", "late:LateUpdate",
+      // frame 2: a routine begins at once and waits for the next frame
+      "frame", "fixed:FixedUpdate", "fixed2:FixedUpdate", "update:Update", "routine:begin", "late:LateUpdate",
+      // frame 3: fixed was enabled again after fixed2; disabling none stopped its first routine, and
+      // the one started again waits; the added component waits for the next frame
+      "frame", "fixed2:FixedUpdate", "fixed:FixedUpdate", "update:Update", "routine:begin", "late:LateUpdate",
+      // frame 4
+      "frame", "fixed2:FixedUpdate", "fixed:FixedUpdate", "added:Start", "added:FixedUpdate", "update:Update",
+      "added:Update", "routine:next", "late:LateUpdate", "added:LateUpdate"};
+  EXPECT_EQ(trace, expected);
+}
+
 TEST(Lifecycle, UnloadingASceneRunsEveryDestroyHook) {
   std::vector<std::string> trace;  // outlives the engine, whose teardown still reports hooks
   engine::Engine eng(OneStepPerFrame());
