@@ -130,13 +130,20 @@ void PlainStore::Abandon() { impl_->kv->Abandon(); }
 
 void PlainStore::SetBeforeSave(std::function<void()> before) { impl_->beforeSave = std::move(before); }
 
-Status PlainStore::Save() {
+Status PlainStore::Save() { return Write(false); }
+
+Status PlainStore::SaveRecreatable() { return Write(true); }
+
+bool PlainStore::HasPending() const { return impl_->values.HasPending(); }
+
+Status PlainStore::Write(bool recreatable) {
   if (impl_->beforeSave) impl_->beforeSave();
   PendingKv<Value>& values = impl_->values;
   if (!values.HasPending()) return Status::Ok();
 
   KvBatch batch;
   batch.clearAll = values.ClearAllPending();
+  batch.recreatable = recreatable;
   batch.writes.reserve(values.DirtyKeys().size());
   for (const std::string& key : values.DirtyKeys()) {
     KvWrite write{key, true, 0, {}};

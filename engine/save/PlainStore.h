@@ -47,6 +47,11 @@ class PlainStore {
   // Writes every pending change in one transaction. On failure logs one line, keeps the pending
   // changes for a later Save, and leaves what was saved before untouched.
   Status Save();
+  // Save without waiting for the disk, for pending changes that a later start makes again when a
+  // power cut takes them back (a fresh folder's seeding flag). The next Save makes them durable.
+  Status SaveRecreatable();
+  // True while a change waits for a Save.
+  bool HasPending() const;
   // Called at the start of every Save: the preferences make a flag saved here wait for the
   // encrypted saves asked for before it, so the two files are committed in the order asked for.
   void SetBeforeSave(std::function<void()> before);
@@ -64,6 +69,7 @@ class PlainStore {
  private:
   struct Impl;
   explicit PlainStore(std::unique_ptr<Impl> impl);
+  Status Write(bool recreatable);
   std::unique_ptr<Impl> impl_;
 };
 

@@ -279,7 +279,7 @@ struct SecureStore::Impl {
   // With `markSaved` the changes count as saved from now on (a failed save hands them back).
   SaveBatch Take(bool markSaved);
   // Seals and commits; a failure logs one line.
-  Status Write(const SaveBatch& batch);
+  Status Write(const SaveBatch& batch, bool recreatable = false);
   // On the save thread.
   void WriteInBackground(const SaveBatch& batch);
 
@@ -320,8 +320,9 @@ SaveBatch SecureStore::Impl::Take(bool markSaved) {
   return batch;
 }
 
-Status SecureStore::Impl::Write(const SaveBatch& batch) {
+Status SecureStore::Impl::Write(const SaveBatch& batch, bool recreatable) {
   KvBatch rows;
+  rows.recreatable = recreatable;
   rows.quarantine = batch.quarantine;
   rows.clearAll = batch.clearAll;
   // Sealed fresh at every save: a nonce is never reused, even for an unchanged value.
@@ -472,14 +473,21 @@ void SecureStore::DeleteAll() {
   impl_->values.Clear();
 }
 
-Status SecureStore::Save() {
+Status SecureStore::Save() { return SaveNow(false); }
+
+Status SecureStore::SaveRecreatable() { return SaveNow(true); }
+
+bool SecureStore::HasPending() const { return impl_->values.HasPending() || !impl_->quarantine.empty(); }
+
+Status SecureStore::SaveNow(bool recreatable) {
   if (IsInMemory()) return Error{"the encrypted store is kept in memory this run"};
   WaitForSaves();
   TakeBackFailures();
   if (!impl_->values.HasPending() && impl_->quarantine.empty()) return Status::Ok();
 
   // Kept pending until written, for a later Save when this one fails.
-  if (Status written = impl_->Write(impl_->Take(false)); !written) return written;
+  const bool unsynced = recreatable && impl_->quarantine.empty();
+  if (Status written = impl_->Write(impl_->Take(false), unsynced); !written) return written;
   impl_->values.MarkSaved();
   impl_->quarantine.clear();
   if (impl_->kv->TakeSalvagedAtCommit()) {

@@ -79,6 +79,12 @@ class SecureStore {
   // the pending changes for a later Save.
   // Runs after every background save asked for earlier.
   Status Save();
+  // Save without waiting for the disk, for pending changes that a later start makes again when a
+  // power cut takes them back (a fresh folder's seeded rooms). The next Save makes them durable.
+  // Quarantine copies pending from Open are never recreatable: with them it is Save.
+  Status SaveRecreatable();
+  // True while a change waits for a Save.
+  bool HasPending() const;
   // What Save does, with the sealing and the commit on the save thread: the caller only takes the
   // list of changes. A failure logs the same line as Save, keeps the changes for the next save and
   // is reported once by TakeFailedSave. Destroying the store writes every save still queued.
@@ -104,6 +110,7 @@ class SecureStore {
   void ForgetUnreadable(std::string_view key);
   // Takes back what failed background saves could not write, so the next save writes it.
   void TakeBackFailures();
+  Status SaveNow(bool recreatable);
   std::unique_ptr<Impl> impl_;
 };
 

@@ -22,6 +22,9 @@ namespace {
 // for ever if something holds the file.
 constexpr int kBusyTimeoutMs = 2000;
 
+// SQLite's own default: the log is copied into the store file once it holds this many pages.
+constexpr int kAutoCheckpointPages = 1000;
+
 Error Fail(std::string message) {
   Log::Write(message);
   return Error{std::move(message)};
@@ -206,8 +209,10 @@ Result<std::unique_ptr<SqliteKv>> SqliteKv::Open(const std::filesystem::path& da
 Result<std::unique_ptr<SqliteKv>> SqliteKv::OpenFile(const std::filesystem::path& path, Options options,
                                                      std::string& damage) {
   std::filesystem::path file = path;
+  bool made = false;
   if (const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0600); fd >= 0) {
     close(fd);  // made for the owner; SQLite fills it
+    made = true;
   } else {
     KeepToOwner(file, 0600, "store");
   }
@@ -230,6 +235,16 @@ Result<std::unique_ptr<SqliteKv>> SqliteKv::OpenFile(const std::filesystem::path
     return Error{Concat("SAVE: cannot open '", kv->file_.string(), "' (", what, "): ", kv->LastError())};
   };
 
+  // A file made just now holds nothing to protect: its header and tables are written without the
+  // journal's syncs, and no checkpoint runs meanwhile. The header is then synced on its own, since
+  // SQLite drops the log of a store file it finds empty: a waited-for commit must never sit in a
+  // log beside a header the disk may not hold. A power cut before it leaves an empty file, or a
+  // torn one that the next open salvages: nothing was stored in it yet.
+  if (made) {
+    if (!kv->Exec("PRAGMA synchronous=OFF")) return fail("synchronous");
+    sqlite3_wal_autocheckpoint(db, 0);
+  }
+
   // journal_mode answers with the mode actually in force; some file systems cannot do WAL.
   sqlite3_stmt* mode = nullptr;
   if (!kv->Prepare("PRAGMA journal_mode=WAL", &mode)) return fail("journal mode");
@@ -243,7 +258,15 @@ Result<std::unique_ptr<SqliteKv>> SqliteKv::OpenFile(const std::filesystem::path
               << "'); saves stay atomic but are slower";
   }
 
-  if (!kv->Exec("PRAGMA synchronous=FULL")) return fail("synchronous");
+  if (made) {
+    sqlite3_file* store = nullptr;
+    if (sqlite3_file_control(db, "main", SQLITE_FCNTL_FILE_POINTER, &store) != SQLITE_OK || store == nullptr ||
+        store->pMethods == nullptr || store->pMethods->xSync(store, SQLITE_SYNC_NORMAL) != SQLITE_OK) {
+      return fail("header sync");
+    }
+  }
+  // Both tables in one transaction: one commit for a fresh file, none for one that has them.
+  if (!kv->Exec("BEGIN")) return fail("tables");
   if (!kv->Exec("CREATE TABLE IF NOT EXISTS kv("
                 "key TEXT PRIMARY KEY NOT NULL, type INTEGER NOT NULL, value BLOB)")) {
     return fail("kv table");
@@ -257,6 +280,11 @@ Result<std::unique_ptr<SqliteKv>> SqliteKv::OpenFile(const std::filesystem::path
                   "key TEXT NOT NULL, value BLOB NOT NULL, quarantined_at INTEGER NOT NULL)")) {
       return fail("quarantine table");
     }
+  }
+  if (!kv->Exec("COMMIT")) return fail("tables");
+  if (made) sqlite3_wal_autocheckpoint(db, kAutoCheckpointPages);
+  if (!kv->Exec("PRAGMA synchronous=FULL")) return fail("synchronous");
+  if (options.withQuarantine) {
     // The same bad value seen at every open is kept once.
     if (!kv->Prepare("INSERT INTO quarantine(key, value, quarantined_at) SELECT ?1, ?2, ?3 "
                      "WHERE NOT EXISTS (SELECT 1 FROM quarantine WHERE key = ?1 AND value = ?2)",
@@ -416,7 +444,20 @@ Status SqliteKv::ApplyOnce(const KvBatch& batch) {
   if (sqlite3_file_control(db_, "main", SQLITE_FCNTL_HAS_MOVED, &moved) == SQLITE_OK && moved) {
     return Error{"the file was moved or deleted while open"};
   }
-  if (Status begun = Exec("BEGIN IMMEDIATE"); !begun) return begun;
+  // A recreatable batch skips the syncs of its commit, and no checkpoint may follow it: a
+  // checkpoint without syncs would let a later commit overwrite log frames whose pages never
+  // reached the store file. The next waited-for commit syncs the log, this batch's frames included.
+  if (batch.recreatable) {
+    if (Status off = Exec("PRAGMA synchronous=OFF"); !off) return off;
+    sqlite3_wal_autocheckpoint(db_, 0);
+  }
+  const auto waitAgain = [this, &batch](Status status) -> Status {
+    if (!batch.recreatable) return status;
+    sqlite3_wal_autocheckpoint(db_, kAutoCheckpointPages);
+    if (Status full = Exec("PRAGMA synchronous=FULL"); !full && status) return full;
+    return status;
+  };
+  if (Status begun = Exec("BEGIN IMMEDIATE"); !begun) return waitAgain(begun);
   Status status = Status::Ok();
   if (!batch.quarantine.empty() && quarantine_ == nullptr) {
     status = Error{"this file keeps no quarantine"};
@@ -447,7 +488,7 @@ Status SqliteKv::ApplyOnce(const KvBatch& batch) {
   if (!status && sqlite3_get_autocommit(db_) == 0) {
     sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
   }
-  return status;
+  return waitAgain(std::move(status));
 }
 
 }  // namespace engine

@@ -53,6 +53,9 @@ struct KvBatch {
   std::vector<QuarantineRow> quarantine;
   bool clearAll = false;
   std::vector<KvWrite> writes;
+  // Committed without waiting for the disk: only for what a later start makes again when a power
+  // cut takes it back (a fresh folder's seeds). The next waited-for commit makes it durable too.
+  bool recreatable = false;
 };
 
 class SqliteKv {

@@ -69,6 +69,7 @@ void SDKManager::SeedRooms() {
   // The flag is set only once every room is stored, and a room already stored by a run that
   // stopped half-way is kept: a crash at any point leaves the seeding to be finished next time.
   bool complete = true;
+  const bool secureHadPending = secure.HasPending();
   for (int i = 1; i <= kRoomCount; ++i) {
     const std::string room = engine::Concat("GameRoom", i);
     if (secure.HasKey(room) || secure.IsUnreadable(room)) continue;
@@ -89,9 +90,14 @@ void SDKManager::SeedRooms() {
     }
     secure.SetString(room, *text);
   }
-  if (engine::Status saved = secure.Save(); !saved || !complete) return;
+  // The seeds are shipped with the game: should a power cut take this unsynced commit back, the
+  // next start finds the flag or a room missing and seeds again (see above). Changes pending from
+  // before are the player's and keep their sync.
+  const bool onlySeeds = !secureHadPending;
+  if (engine::Status saved = onlySeeds ? secure.SaveRecreatable() : secure.Save(); !saved || !complete) return;
+  const bool onlyTheFlag = !plain.HasPending();
   plain.SetInt("FirstLoad", 1);
-  (void)plain.Save();
+  (void)(onlyTheFlag ? plain.SaveRecreatable() : plain.Save());
 }
 
 bool SDKManager::GetLunarPackFree() { return MergePack("PackFree", "Data/PackFree"); }

@@ -110,6 +110,27 @@ TEST(PlainStore, ReopenedStoreSeesOnlySavedValues) {
   EXPECT_EQ(store->GetString("overwritten"), "new");
 }
 
+// See the same test of the encrypted store.
+TEST(PlainStore, RecreatableSaveIsKeptAndLaterSavesStillWork) {
+  TempDir dir;
+  for (const std::string round : {"first", "again"}) {
+    {
+      auto store = OpenStore(dir.Path());
+      ASSERT_NE(store, nullptr);
+      store->SetInt("flag-" + round, 1);
+      EXPECT_TRUE(store->HasPending());
+      ASSERT_TRUE(store->SaveRecreatable());
+      EXPECT_FALSE(store->HasPending());
+      store->SetInt("setting-" + round, 2);
+      ASSERT_TRUE(store->Save());
+    }
+    auto store = OpenStore(dir.Path());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetInt("flag-" + round), 1);
+    EXPECT_EQ(store->GetInt("setting-" + round), 2);
+  }
+}
+
 TEST(PlainStore, DeleteAllIsDurableOnlyAfterSaveAndKeepsLaterSets) {
   TempDir dir;
   {

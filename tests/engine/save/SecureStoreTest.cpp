@@ -141,6 +141,28 @@ TEST(SecureStore, ReadsSeeUnsavedWritesAndOnlySavedOnesSurviveReopen) {
   EXPECT_EQ(store->GetString("overwritten"), "new");
 }
 
+// A save that skips the disk's syncs still counts as saved, and leaves the file as ready for an
+// ordinary save as before: both are there after reopening, in a fresh folder and an existing one.
+TEST(SecureStore, RecreatableSaveIsKeptAndLaterSavesStillWork) {
+  TempDir dir;
+  for (const std::string round : {"first", "again"}) {
+    {
+      auto store = OpenStore(dir.Path());
+      ASSERT_NE(store, nullptr);
+      store->SetString("seed-" + round, "shipped");
+      EXPECT_TRUE(store->HasPending());
+      ASSERT_TRUE(store->SaveRecreatable());
+      EXPECT_FALSE(store->HasPending());
+      store->SetString("room-" + round, "played");
+      ASSERT_TRUE(store->Save());
+    }
+    auto store = OpenStore(dir.Path());
+    ASSERT_NE(store, nullptr);
+    EXPECT_EQ(store->GetString("seed-" + round), "shipped");
+    EXPECT_EQ(store->GetString("room-" + round), "played");
+  }
+}
+
 TEST(SecureStore, ValuesAndKeysRoundTripExactly) {
   std::string bytes(1 << 20, '\0');
   for (std::size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 131 + 7);
