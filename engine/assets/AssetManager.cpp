@@ -123,7 +123,8 @@ std::shared_ptr<AssetState> AssetManager::Load(std::type_index type, const std::
     }
   }
   if (synchronous) {
-    Complete(state, decoder->second(RootFor(key), key));
+    static const std::filesystem::path kNoRoot;
+    Complete(state, decoder->second.decode(decoder->second.searchesRoots ? RootFor(key) : kNoRoot, key));
     return state;
   }
   {
@@ -132,7 +133,7 @@ std::shared_ptr<AssetState> AssetManager::Load(std::type_index type, const std::
     std::lock_guard lock(mutex_);
     ++inFlight_;
     ++decoding_;
-    jobs_.push_back(Job{state, decoder->second, roots_, {}});
+    jobs_.push_back(Job{state, decoder->second.decode, decoder->second.searchesRoots ? roots_ : nullptr, {}});
   }
   wake_.notify_one();
   return state;
@@ -172,8 +173,9 @@ void AssetManager::WorkerLoop() {
       idle_.notify_all();
       continue;
     }
-    auto result = std::make_shared<Result<std::shared_ptr<void>>>(
-        job.decoder(FindRoot(*job.roots, job.state->key), job.state->key));
+    static const std::filesystem::path kNoRoot;
+    const std::filesystem::path& root = job.roots != nullptr ? FindRoot(*job.roots, job.state->key) : kNoRoot;
+    auto result = std::make_shared<Result<std::shared_ptr<void>>>(job.decoder(root, job.state->key));
     engine_.Queue().Post([this, state = job.state, result] {
       Complete(state, std::move(*result));
       {

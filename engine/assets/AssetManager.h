@@ -95,9 +95,12 @@ class AssetManager {
   // The first of the root and the search roots that has a file for the key (the root if none has).
   const std::filesystem::path& RootFor(const std::string& key) const;
 
+  // A decoder that finds its files itself (templates and scenes have a library of their own) says
+  // so with `searchesRoots` false: it is then given an empty root, and no folder is searched for
+  // its keys, which would stat a handful of missing files for every first request.
   template <class T>
-  void RegisterDecoder(Decoder decoder) {
-    decoders_[std::type_index(typeid(T))] = std::move(decoder);
+  void RegisterDecoder(Decoder decoder, bool searchesRoots = true) {
+    decoders_[std::type_index(typeid(T))] = Registered{std::move(decoder), searchesRoots};
   }
   // A main-thread look into a cache of decoded assets of type T (null when the key is not there).
   // A load it answers completes at once: no file is looked for and no worker is involved, which
@@ -161,7 +164,7 @@ class AssetManager {
   struct Job {
     std::shared_ptr<AssetState> state;
     Decoder decoder;
-    std::shared_ptr<const Roots> roots;
+    std::shared_ptr<const Roots> roots;  // null: the decoder searches no folders
     std::function<void()> ahead;  // set instead of the others by RunAhead
   };
   static const std::filesystem::path& FindRoot(const Roots& roots, const std::string& key);
@@ -174,7 +177,11 @@ class AssetManager {
 
   Engine& engine_;
   std::shared_ptr<const Roots> roots_ = std::make_shared<const Roots>(Roots(1));
-  std::map<std::type_index, Decoder> decoders_;
+  struct Registered {
+    Decoder decode;
+    bool searchesRoots = true;
+  };
+  std::map<std::type_index, Registered> decoders_;
   std::map<std::type_index, CacheLookup> cacheLookups_;
   std::map<std::pair<std::type_index, std::string>, std::shared_ptr<AssetState>> entries_;
 

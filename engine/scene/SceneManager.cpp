@@ -24,7 +24,8 @@ SceneManager::SceneManager(Engine& engine)
         auto data = templates_.Get(key);
         if (!data) return Error{data.error()};
         return std::shared_ptr<void>(std::const_pointer_cast<TemplateData>(*data));
-      });
+      },
+      /*searchesRoots=*/false);
   engine_.Assets().RegisterCacheLookup<TemplateData>([this](const std::string& key) {
     return std::shared_ptr<void>(std::const_pointer_cast<TemplateData>(templates_.Cached(key)));
   });
@@ -34,7 +35,8 @@ SceneManager::SceneManager(Engine& engine)
         auto data = templates_.GetScene(key);
         if (!data) return Error{data.error()};
         return std::shared_ptr<void>(std::make_shared<SceneFileAsset>(SceneFileAsset{*data}));
-      });
+      },
+      /*searchesRoots=*/false);
 }
 
 SceneManager::~SceneManager() = default;

@@ -141,23 +141,34 @@ void MergeNode(JsonValue& base, const JsonValue& over, JsonAllocator& alloc) {
 // --- TemplateLibrary ---
 
 void TemplateLibrary::SetRoot(std::filesystem::path root) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard sceneLock(sceneMutex_);
   std::lock_guard cacheLock(cacheMutex_);
   root_ = std::move(root);
   cache_.clear();
   scenes_.clear();
+  ++generation_;
 }
 
 void TemplateLibrary::ClearCache() {
-  std::lock_guard lock(mutex_);
+  std::lock_guard sceneLock(sceneMutex_);
   std::lock_guard cacheLock(cacheMutex_);
   cache_.clear();
   scenes_.clear();
+  ++generation_;
 }
 
-Result<std::shared_ptr<JsonDocument>> TemplateLibrary::LoadFile(const std::filesystem::path& relative,
+TemplateLibrary::Reading TemplateLibrary::BeginReading() const {
+  std::lock_guard cacheLock(cacheMutex_);
+  Reading reading;
+  reading.root = root_;
+  reading.generation = generation_;
+  return reading;
+}
+
+Result<std::shared_ptr<JsonDocument>> TemplateLibrary::LoadFile(const std::filesystem::path& root,
+                                                                const std::filesystem::path& relative,
                                                                 const std::string& what) {
-  auto text = AssetManager::ReadFile(root_ / relative);
+  auto text = AssetManager::ReadFile(root / relative);
   if (!text) return Error{"TEMPLATE: no file '" + relative.generic_string() + "' for " + what};
   auto doc = ParseJson(*text, "TEMPLATE: " + relative.generic_string());
   if (!doc) return doc;
@@ -178,14 +189,14 @@ std::shared_ptr<const TemplateData> TemplateLibrary::Cached(const std::string& k
 }
 
 Result<std::shared_ptr<const TemplateData>> TemplateLibrary::Get(const std::string& key) {
-  std::lock_guard lock(mutex_);
-  std::vector<std::string> chain;
-  return GetLocked(key, chain);
+  if (std::shared_ptr<const TemplateData> cached = Cached(key)) return cached;
+  Reading reading = BeginReading();
+  return GetFor(key, reading);
 }
 
-Result<std::shared_ptr<const TemplateData>> TemplateLibrary::GetLocked(const std::string& key,
-                                                                       std::vector<std::string>& chain) {
+Result<std::shared_ptr<const TemplateData>> TemplateLibrary::GetFor(const std::string& key, Reading& reading) {
   if (std::shared_ptr<const TemplateData> cached = Cached(key)) return cached;
+  std::vector<std::string>& chain = reading.chain;
   if (!ValidKey(key)) return Error{"TEMPLATE: invalid template key '" + key + "'"};
   if (std::find(chain.begin(), chain.end(), key) != chain.end() || chain.size() > kMaxExtendsDepth) {
     std::string cycle;
@@ -194,7 +205,7 @@ Result<std::shared_ptr<const TemplateData>> TemplateLibrary::GetLocked(const std
   }
   chain.push_back(key);
   const std::string file = "templates/" + key + ".json";
-  auto loaded = LoadFile(file, "template '" + key + "'");
+  auto loaded = LoadFile(reading.root, file, "template '" + key + "'");
   if (!loaded) {
     chain.pop_back();
     return Error{loaded.error()};
@@ -216,7 +227,7 @@ Result<std::shared_ptr<const TemplateData>> TemplateLibrary::GetLocked(const std
       chain.pop_back();
       return Error{"TEMPLATE: " + file + ": \"extends\" must be a template key"};
     }
-    auto base = GetLocked(extends->GetString(), chain);
+    auto base = GetFor(extends->GetString(), reading);
     if (!base) {
       chain.pop_back();
       return Error{base.error() + " (extended by " + file + ")"};
@@ -226,24 +237,24 @@ Result<std::shared_ptr<const TemplateData>> TemplateLibrary::GetLocked(const std
   } else {
     merged.CopyFrom(*root, merged.GetAllocator());
   }
-  if (Status s = ExpandInstances(merged, merged.GetAllocator(), file, chain); !s) {
+  if (Status s = ExpandInstances(merged, merged.GetAllocator(), file, reading); !s) {
     chain.pop_back();
     return Error{s.error()};
   }
   chain.pop_back();
-  {
-    std::lock_guard cacheLock(cacheMutex_);
-    cache_[key] = data;
-  }
-  return std::shared_ptr<const TemplateData>(data);
+  std::lock_guard cacheLock(cacheMutex_);
+  if (reading.generation != generation_) return std::shared_ptr<const TemplateData>(data);
+  // Another thread may have merged the same template meanwhile: every caller gets the one cached.
+  auto [it, added] = cache_.try_emplace(key, data);
+  return it->second;
 }
 
 Status TemplateLibrary::ExpandInstances(JsonValue& node, JsonAllocator& alloc, const std::string& file,
-                                        std::vector<std::string>& chain) {
+                                        Reading& reading) {
   if (!node.IsObject()) return {};
   if (const JsonValue* key = JsonMember(node, "template")) {
     if (!key->IsString()) return Error{"TEMPLATE: " + file + ": \"template\" must be a template key"};
-    auto instanced = GetLocked(key->GetString(), chain);
+    auto instanced = GetFor(key->GetString(), reading);
     if (!instanced) return Error{instanced.error() + " (used in " + file + ")"};
     JsonValue expanded(*(*instanced)->doc, alloc);
     MergeNode(expanded, node, alloc);
@@ -253,23 +264,24 @@ Status TemplateLibrary::ExpandInstances(JsonValue& node, JsonAllocator& alloc, c
   }
   if (auto it = node.FindMember("children"); it != node.MemberEnd() && it->value.IsArray()) {
     for (auto& child : it->value.GetArray()) {
-      if (Status s = ExpandInstances(child, alloc, file, chain); !s) return s;
+      if (Status s = ExpandInstances(child, alloc, file, reading); !s) return s;
     }
   }
   return {};
 }
 
 Result<std::shared_ptr<const TemplateData>> TemplateLibrary::GetScene(const std::string& name) {
-  std::lock_guard lock(mutex_);
+  std::lock_guard sceneLock(sceneMutex_);
   if (!ValidKey(name)) return Error{"TEMPLATE: invalid scene name '" + name + "'"};
+  Reading reading = BeginReading();
   const std::string file = "scenes/" + name + ".json";
   // The same text merges into the same scene: only a changed file is parsed and merged again.
-  auto text = AssetManager::ReadFile(root_ / file);
+  auto text = AssetManager::ReadFile(reading.root / file);
   if (auto it = scenes_.find(name); it != scenes_.end()) {
     if (text && *text == it->second.text) return it->second.data;
     scenes_.erase(it);
   }
-  auto loaded = LoadFile(file, "scene '" + name + "'");
+  auto loaded = LoadFile(reading.root, file, "scene '" + name + "'");
   if (!loaded) return Error{loaded.error()};
   auto data = std::make_shared<TemplateData>();
   data->key = name;
@@ -277,9 +289,8 @@ Result<std::shared_ptr<const TemplateData>> TemplateLibrary::GetScene(const std:
   data->doc = *loaded;
   const JsonValue* nodes = JsonMember(*data->doc, "nodes");
   if (nodes == nullptr || !nodes->IsArray()) return Error{"TEMPLATE: " + file + ": missing \"nodes\" array"};
-  std::vector<std::string> chain;
   for (auto& node : (*data->doc)["nodes"].GetArray()) {
-    if (Status s = ExpandInstances(node, data->doc->GetAllocator(), file, chain); !s) return Error{s.error()};
+    if (Status s = ExpandInstances(node, data->doc->GetAllocator(), file, reading); !s) return Error{s.error()};
   }
   if (text) scenes_[name] = SceneEntry{data, std::move(*text)};
   return std::shared_ptr<const TemplateData>(data);

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <map>
 #include <memory>
@@ -45,7 +46,9 @@ struct TemplateData {
 constexpr int kTemplateFormat = 1;
 
 // Reads template files from <asset root>/templates and scene files from <asset root>/scenes.
-// Thread-safe: decoding may run on asset worker threads.
+// Thread-safe: decoding may run on asset worker threads, and two workers read and merge different
+// templates at the same time. Two threads asking for the same new template may both read it; the
+// first to finish is kept, and both get that one.
 class TemplateLibrary {
  public:
   explicit TemplateLibrary(std::filesystem::path assetRoot = {}) : root_(std::move(assetRoot)) {}
@@ -62,19 +65,29 @@ class TemplateLibrary {
   void ClearCache();
 
  private:
-  Result<std::shared_ptr<JsonDocument>> LoadFile(const std::filesystem::path& relative, const std::string& what);
-  Result<std::shared_ptr<const TemplateData>> GetLocked(const std::string& key, std::vector<std::string>& chain);
-  Status ExpandInstances(JsonValue& node, JsonAllocator& alloc, const std::string& file, std::vector<std::string>& chain);
+  // What one request reads from: the root and the cache's generation when it began. A template
+  // read before the root changed or the cache was cleared is handed back but never cached.
+  struct Reading {
+    std::filesystem::path root;
+    std::uint64_t generation = 0;
+    std::vector<std::string> chain;  // the templates being merged, outermost first
+  };
+  Reading BeginReading() const;
+  static Result<std::shared_ptr<JsonDocument>> LoadFile(const std::filesystem::path& root,
+                                                        const std::filesystem::path& relative, const std::string& what);
+  Result<std::shared_ptr<const TemplateData>> GetFor(const std::string& key, Reading& reading);
+  Status ExpandInstances(JsonValue& node, JsonAllocator& alloc, const std::string& file, Reading& reading);
 
-  std::filesystem::path root_;
-  std::recursive_mutex mutex_;     // reading and merging files
-  mutable std::mutex cacheMutex_;  // cache_ alone; taken after mutex_ when both are
+  std::filesystem::path root_;     // under cacheMutex_
+  std::mutex sceneMutex_;          // scenes_, and reading scene files
+  mutable std::mutex cacheMutex_;  // root_, cache_ and generation_; taken after sceneMutex_ when both are
   std::map<std::string, std::shared_ptr<const TemplateData>> cache_;
+  std::uint64_t generation_ = 0;  // counts root changes and clears
   struct SceneEntry {
     std::shared_ptr<const TemplateData> data;
     std::string text;  // the file it was merged from
   };
-  std::map<std::string, SceneEntry> scenes_;  // under mutex_
+  std::map<std::string, SceneEntry> scenes_;  // under sceneMutex_
 };
 
 // Merges `over` into `base` by the overriding rules above. Both are NODE objects.

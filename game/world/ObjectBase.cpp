@@ -35,7 +35,20 @@ void ForEachObjectUnder(const engine::Node* container, Fn&& fn) {
 
 }  // namespace
 
-ObjectBase::ObjectBase() : _guidString(engine::NewGuid()) {}
+ObjectBase::ObjectBase() = default;
+
+const std::string& ObjectBase::Guid() const {
+  if (!guidSettled_) {
+    guidSettled_ = true;
+    if (_guidString.empty()) _guidString = engine::NewGuid();
+  }
+  return _guidString;
+}
+
+void ObjectBase::SettleGuid(std::string value) {
+  _guidString = std::move(value);
+  guidSettled_ = true;
+}
 
 ObjectBase::~ObjectBase() = default;
 
@@ -56,7 +69,7 @@ const ObjectInteractWithOther& ObjectBase::RoomInteractTable() const {
 void ObjectBase::WriteRecordThrough() {
   GameManager* store = RoomStore();
   if (store == nullptr) return;
-  if (ObjectData* stored = store->dictObjectData.Find(_guidString)) {
+  if (ObjectData* stored = store->dictObjectData.Find(Guid())) {
     *stored = objectData;
     store->SetIsChangeData(true);
   }
@@ -105,7 +118,7 @@ void ObjectBase::SetIndexFixedPosition(std::int32_t value) {
 }
 
 void ObjectBase::SetGuidObject(std::string value) {
-  _guidString = value;
+  SettleGuid(value);
   objectData.guidObject = std::move(value);
 }
 
@@ -134,20 +147,20 @@ void ObjectBase::OnAwake() {
     return;
   }
   // An authored record that forgot its GUID is still this object's record.
-  if (isStaticObject && objectData.guidObject.empty()) objectData.guidObject = _guidString;
+  if (isStaticObject && objectData.guidObject.empty()) objectData.guidObject = Guid();
 
   if (!store->IsHaveData()) {
     if (!isStaticObject &&
         (indexHandCharacter == ObjectData::kRoleCharacter || indexHandCharacter == ObjectData::kRoleObject)) {
-      _guidString = engine::NewGuid();
+      SettleGuid(engine::NewGuid());
       if (node().Parent() != nullptr) SetOrderLayer(-1);
     }
-    store->dictAllObject[_guidString] = this;
+    store->dictAllObject[Guid()] = this;
   }
 
   if (isStaticObject) {
-    if (const ObjectData* stored = store->dictObjectData.Find(_guidString)) {
-      store->dictAllObject.try_emplace(_guidString, this);
+    if (const ObjectData* stored = store->dictObjectData.Find(Guid())) {
+      store->dictAllObject.try_emplace(Guid(), this);
       objectData = *stored;
       isOn = stored->isOn;
       isFixedWithInteractOther = stored->fixedWithInteractOther;
@@ -157,7 +170,7 @@ void ObjectBase::OnAwake() {
       indexProgress = stored->indexProgress;
       indexFixedPosition = stored->indexPosFixed;
     } else {
-      store->dictObjectData.Set(_guidString, objectData);
+      store->dictObjectData.Set(Guid(), objectData);
     }
   }
 }
@@ -166,7 +179,7 @@ std::string ObjectBase::ParentGuidFromNodes() const {
   const engine::Node* parent = node().Parent();
   const engine::Node* owner = parent == nullptr ? nullptr : parent->Parent();
   const ObjectBase* object = owner == nullptr ? nullptr : owner->GetComponent<ObjectBase>();
-  return object == nullptr ? std::string() : object->_guidString;
+  return object == nullptr ? std::string() : object->Guid();
 }
 
 void ObjectBase::OnStart() {
@@ -175,7 +188,7 @@ void ObjectBase::OnStart() {
 
   ObjectData record;
   record.objectID = objectID;
-  record.guidObject = _guidString;
+  record.guidObject = Guid();
   record.localPosX = node().LocalPosition().x;
   record.localPosY = node().LocalPosition().y;
   record.isOn = isOn;
@@ -198,7 +211,7 @@ void ObjectBase::OnStart() {
     }
   }
   objectData = record;
-  if (!store->dictObjectData.Contains(_guidString)) store->dictObjectData.Set(_guidString, record);
+  if (!store->dictObjectData.Contains(Guid())) store->dictObjectData.Set(Guid(), record);
 }
 
 // --- virtual operations ---
@@ -253,7 +266,7 @@ void ObjectBase::FlipObject(bool isRight) {
 
 void ObjectBase::SetObjectData(const ObjectData& record) {
   objectData = record;
-  _guidString = record.guidObject;
+  SettleGuid(record.guidObject);
   isOn = record.isOn;
   isFixedWithInteractOther = record.fixedWithInteractOther;
   indexFixedPosition = record.indexPosFixed;
@@ -281,7 +294,7 @@ void ObjectBase::SavePlace(glm::vec3 localPlace) {
   if (store == nullptr || !store->IsLoadedAllObject()) return;
   objectData.localPosX = localPlace.x;
   objectData.localPosY = localPlace.y;
-  store->dictObjectData.Set(_guidString, objectData);
+  store->dictObjectData.Set(Guid(), objectData);
   store->SetIsChangeData(true);
 }
 
@@ -375,12 +388,12 @@ void ObjectBase::SetOrderLayer(int sortingOrder) {
 
 // --- authoring ---
 
-void ObjectBase::GenerateNewGuid() { _guidString = engine::NewGuid(); }
+void ObjectBase::GenerateNewGuid() { SettleGuid(engine::NewGuid()); }
 
 void ObjectBase::SaveObjectDataEditor() {
   objectData.localPosX = node().LocalPosition().x;
   objectData.localPosY = node().LocalPosition().y;
   const ObjectBase* parent = parentCache.Get();
-  objectData.guidParent = parent == nullptr ? std::string() : parent->_guidString;
-  if (GameManager* store = RoomStore()) store->dictObjectData.Set(_guidString, objectData);
+  objectData.guidParent = parent == nullptr ? std::string() : parent->Guid();
+  if (GameManager* store = RoomStore()) store->dictObjectData.Set(Guid(), objectData);
 }

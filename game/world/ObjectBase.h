@@ -83,7 +83,9 @@ class ObjectBase : public engine::Component {
 
   // --- fields, in declaration order (authored in templates and scenes unless noted) ---
   ObjectID::ID objectID = ObjectID::ID::None;
-  std::string _guidString;  // a fresh GUID at construction; an authored one (static objects) wins
+  // A fresh GUID unless one is authored (static objects) or set from a record; drawn when first
+  // read, because a room that opens from its records replaces it on almost every object.
+  mutable std::string _guidString;
   ObjectData objectData;    // the object's own copy of its record
   bool isStaticObject = false;
   float weight = 0.0f;
@@ -141,7 +143,7 @@ class ObjectBase : public engine::Component {
   void SetIndexFixedPosition(std::int32_t value);
 
   // --- properties that set the object only ---
-  const std::string& GuidObject() const { return _guidString; }
+  const std::string& GuidObject() const { return Guid(); }
   void SetGuidObject(std::string value);  // the field and the record, never the dictionary
   bool IsStaticObject() const { return isStaticObject; }
   void SetIsStaticObject(bool value) { isStaticObject = value; }
@@ -310,4 +312,10 @@ class ObjectBase : public engine::Component {
  private:
   // After a write-through property: the record into the dictionary when the GUID is there.
   void WriteRecordThrough();
+  // The GUID, drawn now if nothing gave the object one; every read goes through here.
+  const std::string& Guid() const;
+  // Setting the GUID, even to nothing, settles it: it is never drawn afterwards.
+  void SettleGuid(std::string value);
+
+  mutable bool guidSettled_ = false;  // a GUID was drawn or set
 };

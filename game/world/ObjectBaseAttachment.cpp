@@ -133,13 +133,13 @@ bool ObjectBase::LinkChild(ObjectBase& child, std::optional<glm::vec3> placeInCo
   if (&child == this || trnContainChildren == nullptr || trnContainChildren->IsChildOf(&child.node())) return false;
   // A record that names this object already (a room being put back together) holds its place in
   // this container's space.
-  if (placeInContainer || child.objectData.guidParent != _guidString) {
+  if (placeInContainer || child.objectData.guidParent != Guid()) {
     const glm::vec3 place =
         placeInContainer ? *placeInContainer : trnContainChildren->InverseTransformPoint(child.node().Position());
     child.objectData.localPosX = place.x;
     child.objectData.localPosY = place.y;
   }
-  child.objectData.guidParent = _guidString;
+  child.objectData.guidParent = Guid();
   child.parentCache = this;
   child.node().SetParent(trnContainChildren, /*worldPositionStays=*/true);
   return true;

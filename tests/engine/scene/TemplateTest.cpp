@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <thread>
+#include <vector>
+
 #include "engine/core/Log.h"
 #include "engine/scene/ComponentRegistry.h"
 #include "engine/scene/Engine.h"
@@ -301,6 +304,55 @@ TEST_F(TemplateTest, LaterInstancesBuiltFromTheCompiledTemplateAreTheSameAndThei
       EXPECT_TRUE(h->awakeSawContainer);
     }
   }
+}
+
+// Asset workers read templates side by side: threads asking at once for kinds that share a base
+// all get one merged template per kind, the one the library keeps, and a clear drops it.
+TEST_F(TemplateTest, TemplatesAskedForFromSeveralThreadsAtOnceAreMergedOneEach) {
+  dir.Write("templates/Cup.json", kCup);
+  dir.Write("templates/BigCup.json", R"({"extends": "Cup", "root": {"name": "BigCup", "scale": [2, 2, 1]}})");
+  dir.Write("templates/Tray.json", R"({"root": {"name": "Tray", "children": [{"template": "Cup", "name": "OnTray"}]}})");
+  const std::vector<std::string> keys = {"Cup", "BigCup", "Tray"};
+  engine::TemplateLibrary library(dir.Path());
+  constexpr int kThreads = 6;
+  std::vector<std::vector<std::shared_ptr<const engine::TemplateData>>> got(kThreads);
+  std::vector<std::string> errors(kThreads);
+  {
+    std::vector<std::thread> threads;
+    for (int t = 0; t < kThreads; ++t) {
+      threads.emplace_back([&, t] {
+        for (std::size_t i = 0; i < keys.size(); ++i) {
+          // Each thread starts with another kind, so that bases are merged while others ask.
+          const std::string& key = keys[(i + static_cast<std::size_t>(t)) % keys.size()];
+          auto data = library.Get(key);
+          if (!data) {
+            errors[static_cast<std::size_t>(t)] = data.error();
+            return;
+          }
+          got[static_cast<std::size_t>(t)].push_back(*data);
+        }
+      });
+    }
+    for (auto& thread : threads) thread.join();
+  }
+  for (int t = 0; t < kThreads; ++t) {
+    ASSERT_EQ(errors[static_cast<std::size_t>(t)], "");
+    for (const auto& data : got[static_cast<std::size_t>(t)]) {
+      EXPECT_EQ(data, library.Cached(data->key)) << data->key << " from thread " << t;
+    }
+  }
+  const auto big = library.Cached("BigCup");
+  ASSERT_NE(big, nullptr);
+  EXPECT_EQ(engine::JsonMember(*big->doc, "components")->Size(), 1u) << "the base's component, merged once";
+  const auto tray = library.Cached("Tray");
+  ASSERT_NE(tray, nullptr);
+  EXPECT_STREQ((*tray->doc)["children"][0]["name"].GetString(), "OnTray");
+
+  library.ClearCache();
+  EXPECT_EQ(library.Cached("Cup"), nullptr);
+  auto again = library.Get("Cup");
+  ASSERT_TRUE(again.ok()) << again.error();
+  EXPECT_NE(again->get(), got[0][0].get()) << "read again after the clear";
 }
 
 // A room opened again is not merged again while its file says the same; a changed file is.
