@@ -3,6 +3,7 @@
 #include <stb_image.h>
 
 #include <algorithm>
+#include <charconv>
 #include <cmath>
 #include <limits>
 
@@ -20,10 +21,11 @@ glm::vec4 ParseColour(const std::string& text, bool& ok) {
   ok = (text.size() == 7 || text.size() == 9) && text[0] == '#';
   glm::vec4 c(1.0f);
   for (std::size_t i = 0; ok && i * 2 + 1 < text.size(); ++i) {
-    const std::string byte = text.substr(1 + i * 2, 2);
-    char* end = nullptr;
-    const long v = std::strtol(byte.c_str(), &end, 16);
-    if (end != byte.c_str() + 2) ok = false;
+    // Read in place: no copy of the two digits, and nothing but hex digits is taken.
+    const char* first = text.data() + 1 + i * 2;
+    unsigned v = 0;
+    const auto [last, error] = std::from_chars(first, first + 2, v, 16);
+    if (error != std::errc() || last != first + 2) ok = false;
     c[static_cast<int>(i)] = static_cast<float>(v) / 255.0f;
   }
   return c;
